@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include "app/main_commands.h"
+
+class QWidget;
+
+namespace zeph {
+
+class TApplication;
+class TUnit;
+struct TPreferences;
+
+// The dialogs of the main window's menus. Each keeps the ids of the unit
+// and channel it edits and looks them up again when OK is pressed: a unit
+// or channel deleted meanwhile makes OK do nothing.
+
+// "ニックネームの変更": the new nick, offered from the stored nick list.
+QString RunNickDialog(QWidget* parent, TUnit& unit, TPreferences& prefs, bool* ok);
+// "サーバのプロパティ" for a unit, "サーバを追加" with kNoNode.
+void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit);
+// "チャンネルの設定" for a channel entry, a new one with kNoNode.
+void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit, TNodeId channel);
+// "モードの変更".
+void RunModeDialog(QWidget* parent, TWorld& world, TSelectionIds ids);
+
+enum class TMaskList { kWorldAutoOp, kServerAutoOp, kChannelAutoOp, kIgnore };
+void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list);
+void RunGroupEditor(QWidget* parent, TApplication& app);
+// Servers and channels reordered by dragging or with ↑ and ↓.
+void RunTreeEditor(QWidget* parent, TApplication& app);
+// "設定": the pages of the preferences.
+// True when the user pressed OK (the preferences were saved and applied).
+bool RunSettingsDialog(QWidget* parent, TApplication& app);
+
+}  // namespace zeph
