@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <memory>
 
+#include "display/widgets/screen_look.h"
 #include "engine/channel.h"
 
 namespace zeph {
+
+// The colours of a member who is not selected: the user himself, then his
+// user group, else the list font colour on the list background. The
+// selected member takes the list's selection colours from the view.
+TColorPair MemberColours(const TMember& member, const TViewSettings& look);
 
 // The member pane of one channel: its members in the pane's order, "@" and
 // "+" before operators and voiced members. It follows the channel's member
@@ -15,6 +22,8 @@ class TMemberListModel final : public QAbstractListModel, private TMemberListObs
   ~TMemberListModel() override;
 
   const TMember* MemberAt(int row) const;
+  // The view settings' colours; every row is redrawn with them.
+  void SetLook(std::shared_ptr<const TScreenLook> look);
   int rowCount(const QModelIndex& parent) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -28,6 +37,7 @@ class TMemberListModel final : public QAbstractListModel, private TMemberListObs
   void Moved(int old_row, int new_row);
 
   TChannel& channel_;
+  std::shared_ptr<const TScreenLook> look_;
   int rows_ = 0;  // the rows the view knows of
 };
 
