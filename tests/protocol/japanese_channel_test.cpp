@@ -44,7 +44,7 @@ TEST_P(JapaneseChannelTest, JoinTalkAndPartOnTheWire) {
   const TWireCase& wire = GetParam();
   config_.channels = {NewChannelConfig(Sjis("#日本語"), true), NewChannelConfig(Sjis("%日本"), true)};
   LogIn();
-  EXPECT_EQ(Drain(), (Lines{"NICK me", "USER uname 8 * :Full Name", "JOIN " + wire.nihongo + "," + wire.nihon_long}));
+  EXPECT_EQ(Drain(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "JOIN " + wire.nihongo + "," + wire.nihon_long}));
 
   // The echoes find the configured channels; none is added.
   Receive(":me!u@h JOIN :" + wire.nihongo + "\n:me!u@h JOIN :" + wire.nihon_long);

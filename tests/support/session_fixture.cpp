@@ -17,6 +17,16 @@ SessionTest::SessionTest() {
   config_.realname = "Full Name";
   prefs_.LogRootDir.clear();
   loop_.SetWallTimeMs(1'700'000'000'000);
+  server_.on_data = [this](test::TLoopbackPeer&) { AnswerCapAsUnknown(); };
+}
+
+void SessionTest::AnswerCapAsUnknown() {
+  const std::string& received = server_.Received();
+  if (cap_scanned_ > received.size()) cap_scanned_ = 0;
+  for (size_t at; (at = received.find("CAP LS 302\r\n", cap_scanned_)) != std::string::npos;) {
+    cap_scanned_ = at + 1;
+    if (!server_knows_cap_) server_.Send(":irc.test 421 * CAP :Unknown command\r\n");
+  }
 }
 
 SessionTest::~SessionTest() { world_.reset(); }
@@ -34,7 +44,7 @@ void SessionTest::Start() {
   world_->Attach();
   unit_ = world_->Units().front().get();
   unit_->Connect();
-  ASSERT_TRUE(server_.WaitFor("USER "));
+  ASSERT_TRUE(server_.WaitFor("CAP LS 302\r\n"));
   Settle();
 }
 
