@@ -126,6 +126,7 @@ void TCapNegotiation::RequestWanted() {
   for (const TCapability& capability : RequestedCapabilities()) {
     if (!offered_.contains(capability.name) || IsEnabled(capability.name)) continue;
     if (capability.wanted && !capability.wanted(owner_.CapConfig())) continue;
+    if (capability.registration_only && phase_ == TPhase::kDone) continue;
     if (!names.empty() && names.size() + 1 + capability.name.size() > kMaxRequest) flush();
     if (!names.empty()) names += ' ';
     names += capability.name;

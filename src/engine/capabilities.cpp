@@ -9,7 +9,7 @@ bool WantsSasl(const TServerConfig& config) { return config.sasl_mechanism != kS
 
 constexpr TCapability kRequested[] = {
     {"cap-notify"},
-    {"sasl", &WantsSasl},
+    {"sasl", &WantsSasl, true},
 };
 
 template <typename T>

@@ -16,6 +16,8 @@ struct TCapability {
   std::string_view name;
   // Whether this server entry asks for it; null: always when offered.
   bool (*wanted)(const TServerConfig& config) = nullptr;
+  // Of use only while registering (offered later, it is not asked for).
+  bool registration_only = false;
 };
 
 // Every capability the client requests when a server offers it. (The

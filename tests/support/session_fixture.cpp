@@ -32,6 +32,12 @@ void SessionTest::AnswerCapAsUnknown() {
 SessionTest::~SessionTest() { world_.reset(); }
 
 void SessionTest::Start() {
+  Build();
+  ASSERT_TRUE(server_.WaitFor("CAP LS 302\r\n"));
+  Settle();
+}
+
+void SessionTest::Build() {
   world_ = std::make_unique<TWorld>(loop_, prefs_, formats_);
   world_->SetMacros(&macros_);
   handlers_ = std::make_unique<TProtocol>(*world_);
@@ -44,8 +50,6 @@ void SessionTest::Start() {
   world_->Attach();
   unit_ = world_->Units().front().get();
   unit_->Connect();
-  ASSERT_TRUE(server_.WaitFor("CAP LS 302\r\n"));
-  Settle();
 }
 
 void SessionTest::LogIn() {

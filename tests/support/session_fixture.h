@@ -51,6 +51,8 @@ class SessionTest : public testing::Test {
   // Builds the world and the unit and connects it; waits until the server
   // has the registration lines (or, where they wait for it, CAP LS).
   void Start();
+  // The same without waiting for the server.
+  void Build();
   // Called when the world exists, before its units are built: a place to
   // install protocol handlers and the like.
   virtual void OnWorldCreated() {}
