@@ -35,6 +35,9 @@ enum TSaslMechanism { kSaslNone = 0, kSaslPlain = 1, kSaslExternal = 2, kSaslScr
 // The standard port of IRC over TLS, and the plain one it replaces.
 constexpr int kPlainIrcPort = 6667;
 constexpr int kTlsIrcPort = 6697;
+// The port of an entry whose TLS switch changed: the standard port of one
+// becomes that of the other; any other port is the user's and stays.
+int PortForTls(int port, bool use_tls);
 
 // One server entry (unit), fields in the file's order of meaning.
 struct TServerConfig {
