@@ -5,11 +5,8 @@
 // most once and never after its end (a close in the handshake: never), ends with a TLS error or a close
 // rather than hanging, and the lines its owner reads are the lines the
 // server encrypted, in order.
-#include <openssl/ec.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <linux/sockios.h>
@@ -23,6 +20,7 @@
 #include "net/tls_socket.h"
 #include "platform/poll_loop.h"
 #include "offline.h"
+#include "support/self_signed_identity.h"
 #include "wire_tap.h"
 
 using namespace zeph;
@@ -30,31 +28,6 @@ using namespace zeph;
 namespace {
 
 constexpr size_t kGarbageRecord = 16 * 1024;
-
-// One self-signed certificate for every input; the client trusts it by
-// its fingerprint.
-struct TServerIdentity {
-  EVP_PKEY* key = nullptr;
-  X509* certificate = nullptr;
-  std::string fingerprint;
-
-  TServerIdentity() {
-    key = EVP_EC_gen("P-256");
-    certificate = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
-    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
-    X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
-    X509_set_pubkey(certificate, key);
-    X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("irc.test"), -1, -1, 0);
-    X509_set_issuer_name(certificate, name);
-    X509_sign(certificate, key, EVP_sha256());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    X509_digest(certificate, EVP_sha256(), digest, &length);
-    fingerprint = FingerprintText(digest, length);
-  }
-};
 
 class TOwner : public TSocketListener {
  public:
@@ -89,7 +62,7 @@ class TOwner : public TSocketListener {
 // The server's end: TLS over memory, bytes to and from the client's socket.
 class TServer {
  public:
-  TServer(const TServerIdentity& identity, bool tls12, int fd, TPollLoop& loop) : fd_(fd), loop_(loop) {
+  TServer(const test::TSelfSignedIdentity& identity, bool tls12, int fd, TPollLoop& loop) : fd_(fd), loop_(loop) {
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate(context_, identity.certificate);
     SSL_CTX_use_PrivateKey(context_, identity.key);
@@ -193,7 +166,7 @@ class TInput {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TServerIdentity identity;
+  static const test::TSelfSignedIdentity identity;
   if (size == 0) return 0;
   TInput input(data, size);
   uint8_t first = input.Byte();
