@@ -7,9 +7,7 @@
 // server encrypted, in order.
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <linux/sockios.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,13 +94,7 @@ class TServer {
   // Lets the client run until it has every byte, then takes its answer.
   void Exchange() {
     for (int round = 0; round < 8; ++round) {
-      loop_.RunUntil(
-          [&] {
-            int unacknowledged = 0;
-            return ioctl(fd_, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0;
-          },
-          1000);
-      loop_.RunOnce(0);
+      fuzz::TWireTap::Deliver(loop_, fd_);
       std::string bytes = fuzz::TWireTap::ReadAll(fd_);
       if (bytes.empty()) return;
       BIO_write(in_, bytes.data(), static_cast<int>(bytes.size()));

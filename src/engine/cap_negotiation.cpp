@@ -1,5 +1,7 @@
 #include "engine/cap_negotiation.h"
 
+#include <algorithm>
+
 #include "platform/sjis.h"
 
 namespace zeph {
@@ -37,7 +39,7 @@ void TCapNegotiation::Reset() {
   phase_ = TPhase::kIdle;
   seconds_left_ = 0;
   registration_sent_ = false;
-  requests_pending_ = 0;
+  requests_.clear();
   sasl_tried_ = false;
   sasl_mechanisms_.clear();
   sasl_.reset();
@@ -70,20 +72,18 @@ bool TCapNegotiation::OnCap(const TIrcMessage& message) {
     else if (!more && phase_ == TPhase::kDone) RequestWanted();
   } else if (sub == "ACK" || sub == "NAK") {
     std::vector<TCapItem> items = ParseCapList(list);
+    bool ours = Answers(items);
     if (sub == "ACK") {
       for (const TCapItem& item : items) {
         if (!item.name.empty() && item.name[0] == '-') enabled_.erase(item.name.substr(1));
         else enabled_.insert(item.name);
       }
-    } else if (items.size() > 1) {
+    } else if (ours && items.size() > 1) {
       // One capability the server does not grant refuses the whole
       // request: the others are asked for one by one.
-      for (const TCapItem& item : items) {
-        owner_.SendNegotiation("CAP", "REQ :" + item.name);
-        ++requests_pending_;
-      }
+      for (const TCapItem& item : items) Request({item.name});
     }
-    if (requests_pending_ > 0 && --requests_pending_ == 0 && phase_ == TPhase::kRequesting) Requested();
+    if (ours && requests_.empty() && phase_ == TPhase::kRequesting) Requested();
   } else if (sub == "NEW") {
     Offer(list);
     if (phase_ == TPhase::kDone) RequestWanted();
@@ -106,7 +106,7 @@ void TCapNegotiation::Listed() {
   if (phase_ == TPhase::kIdle) return;  // left for a secure connection
   Register();
   RequestWanted();
-  if (requests_pending_ == 0) End();
+  if (requests_.empty()) End();
 }
 
 void TCapNegotiation::Register() {
@@ -116,23 +116,40 @@ void TCapNegotiation::Register() {
 }
 
 void TCapNegotiation::RequestWanted() {
-  std::string names;
-  auto flush = [&] {
-    if (names.empty()) return;
-    owner_.SendNegotiation("CAP", "REQ :" + names);
-    ++requests_pending_;
-    names.clear();
-  };
+  std::vector<std::string> names;
+  size_t length = 0;
   for (const TCapability& capability : RequestedCapabilities()) {
     if (!offered_.contains(capability.name) || IsEnabled(capability.name)) continue;
     if (capability.wanted && !capability.wanted(owner_.CapConfig())) continue;
     if (capability.registration_only && phase_ == TPhase::kDone) continue;
-    if (!names.empty() && names.size() + 1 + capability.name.size() > kMaxRequest) flush();
-    if (!names.empty()) names += ' ';
-    names += capability.name;
+    if (!names.empty() && length + 1 + capability.name.size() > kMaxRequest) {
+      Request(std::move(names));
+      names.clear();
+      length = 0;
+    }
+    length += (names.empty() ? 0 : 1) + capability.name.size();
+    names.emplace_back(capability.name);
   }
-  flush();
-  if (requests_pending_ > 0 && phase_ != TPhase::kDone) Wait(TPhase::kRequesting, kStepSeconds);
+  if (!names.empty()) Request(std::move(names));
+  if (!requests_.empty() && phase_ != TPhase::kDone) Wait(TPhase::kRequesting, kStepSeconds);
+}
+
+void TCapNegotiation::Request(std::vector<std::string> names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+  owner_.SendNegotiation("CAP", "REQ :" + list);
+  std::sort(names.begin(), names.end());
+  requests_.push_back(std::move(names));
+}
+
+bool TCapNegotiation::Answers(const std::vector<TCapItem>& items) {
+  std::vector<std::string> names;
+  for (const TCapItem& item : items) names.push_back(item.name[0] == '-' ? item.name.substr(1) : item.name);
+  std::sort(names.begin(), names.end());
+  auto request = std::find(requests_.begin(), requests_.end(), names);
+  if (request == requests_.end()) return false;
+  requests_.erase(request);
+  return true;
 }
 
 void TCapNegotiation::Requested() {

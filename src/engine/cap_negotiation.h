@@ -73,6 +73,10 @@ class TCapNegotiation {
   void Register();
   // Requests every wanted capability that is offered and not yet on.
   void RequestWanted();
+  void Request(std::vector<std::string> names);
+  // Whether the answer's names are those of a request of ours; the request
+  // is then answered.
+  bool Answers(const std::vector<TCapItem>& items);
   void Requested();
   void StartSasl();
   void SaslFailed(const std::string& reason);
@@ -83,7 +87,9 @@ class TCapNegotiation {
   TPhase phase_ = TPhase::kIdle;
   int seconds_left_ = 0;
   bool registration_sent_ = false;
-  int requests_pending_ = 0;
+  // The names of each CAP REQ not yet answered, sorted: an answer counts
+  // only for a request of ours.
+  std::vector<std::vector<std::string>> requests_;
   bool sasl_tried_ = false;
   std::string sasl_mechanisms_;  // as a 908 listed them
   std::unique_ptr<TSaslSession> sasl_;

@@ -49,7 +49,8 @@ int TUnit::PrepareSocket(const std::string& host) {
 
 bool TUnit::ReadClientCertificate(std::string* pem) {
   if (config_.tls_client_certificate.empty()) return true;
-  std::filesystem::path file = std::filesystem::u8path(cp932::ToUtf8(config_.tls_client_certificate));
+  std::string utf8 = cp932::ToUtf8(config_.tls_client_certificate);
+  std::filesystem::path file(std::u8string(utf8.begin(), utf8.end()));
   if (file.is_relative()) file = world_.config_folder / file;
   std::ifstream in(file, std::ios::binary);
   pem->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -88,6 +89,9 @@ bool TUnit::OnStsOffer(const TStsOffer& offer) {
   if (!connection_.IsSecure()) {
     if (offer.port <= 0) return false;
     sts_port_ = offer.port;
+    // A session under way is not dropped for it (cap-notify): the next
+    // connection goes to TLS.
+    if (state_ == TUnitState::LoggedIn) return false;
     PrintSystem(StringPrintf(Sjis("サーバがTLSでの接続を求めています (STS)。%s:%dへTLSで接続し直します"),
                              connection_host_.c_str(), offer.port));
     connection_.Close();

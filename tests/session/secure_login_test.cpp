@@ -72,6 +72,9 @@ TEST_F(SecureLoginTest, CapabilitiesAreRequestedFollowedAndEnded) {
   // The offer may take several lines; sts is read, never requested.
   Receive(":irc.test CAP * LS * :multi-prefix sasl=PLAIN,EXTERNAL\n:irc.test CAP * LS :cap-notify sts=duration=60");
   EXPECT_EQ(Sent(), Lines{"CAP REQ :cap-notify sasl"});
+  // Answers to requests we never made ask for nothing.
+  Receive(":irc.test CAP me NAK :a b c d e f");
+  EXPECT_EQ(Sent(), Lines{});
   // One refusal refuses the request: each is asked for alone.
   Receive(":irc.test CAP me NAK :cap-notify sasl");
   EXPECT_EQ(Sent(), (Lines{"CAP REQ :cap-notify", "CAP REQ :sasl"}));
@@ -91,6 +94,10 @@ TEST_F(SecureLoginTest, CapabilitiesAreRequestedFollowedAndEnded) {
   EXPECT_EQ(Sent(), Lines{"CAP REQ :cap-notify"});
   Receive(":irc.test CAP me ACK :cap-notify");
   EXPECT_TRUE(unit_->Capabilities().IsEnabled("cap-notify"));
+  // A policy that comes during the session leaves it as it is.
+  Receive(":irc.test CAP me NEW :sts=port=6697");
+  EXPECT_TRUE(unit_->IsLoggedIn());
+  EXPECT_EQ(Sent(), Lines{});
   EXPECT_EQ(Errors(), Lines{});
 }
 
