@@ -89,9 +89,9 @@ TEST_P(JapaneseChannelTest, AutoJoinLinesAreCutByTheirWireLength) {
     config_.channels.push_back(NewChannelConfig(Sjis("#漢字のチャンネル名") + Sjis(kanji), true));
   LogIn();
   Lines sent = Drain();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);  // CAP LS, NICK, USER and the joins
   std::vector<size_t> sizes;
-  for (size_t i = 2; i < sent.size(); ++i) {
+  for (size_t i = 3; i < sent.size(); ++i) {
     EXPECT_EQ(sent[i].rfind("JOIN #", 0), 0u) << sent[i];
     sizes.push_back(sent[i].size());
   }
