@@ -1,5 +1,7 @@
 #include "support/inspircd_server.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,13 @@ std::string ServicesFingerprint(const std::string& colon_hex) {
     if (c != ':') hex.push_back(static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c));
   }
   return hex;
+}
+
+// InspIRCd sometimes crashes as it is stopped; its core file would land in
+// the working folder of the tests.
+bool NoCoreFile() {
+  rlimit none{0, 0};
+  return setrlimit(RLIMIT_CORE, &none) == 0;
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ bool TInspircdServer::Start(const TTestCertificates& certificates, bool with_ser
     std::ofstream(conf_file) << conf.str();
     return std::vector<std::string>{inspircd, "--nofork", "--runasroot", "--config=" + conf_file};
   };
-  if (!ircd_.StartListening(command, dir_.File("inspircd.log"), &port_)) {
+  if (!ircd_.StartListening(command, dir_.File("inspircd.log"), &port_, NoCoreFile)) {
     error_ = "inspircd did not start: " + ircd_.Output();
     return false;
   }
@@ -97,7 +106,7 @@ bool TInspircdServer::StartServices(const TTestCertificates& certificates) {
       << "general { commit_interval = 5; language = \"en\"; };\n";
   if (!services_.Start({atheme, "-n", "-c", dir_.File("atheme.conf"), "-D", dir_.Path().string(), "-l",
                         dir_.File("atheme-file.log"), "-p", dir_.File("atheme.pid")},
-                       dir_.File("atheme.log"))) {
+                       dir_.File("atheme.log"), NoCoreFile)) {
     error_ = "atheme-services did not start: " + services_.Output();
     return false;
   }
