@@ -6,6 +6,8 @@
 // reader is the baseline. The client runs twice: with the default
 // scrollback, and keeping every line (ChannelLogMaxLines = the flood's
 // length); the difference of their peak memory is what kept lines cost.
+// A third run takes the default scrollback over TLS, beside the plaintext
+// one.
 //
 // usage: bench_flood_headless [path to zephlora] [lines]
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include <string>
 
 #include "headless_harness.h"
+#include "settings/tree_file.h"
+#include "tls_link.h"
 
 namespace {
 
@@ -33,40 +37,81 @@ std::string Flood(int lines) {
   return flood;
 }
 
+// The server's end of a plain connection.
+class TPlainLink {
+ public:
+  explicit TPlainLink(int fd) : fd_(fd) {}
+  bool Ok() const { return true; }
+  bool Send(const std::string& bytes) { return SendAll(fd_, bytes); }
+  bool ReadUntil(std::string& seen, const std::string& text, int timeout_ms) {
+    return zeph::bench::ReadUntil(fd_, seen, text, timeout_ms);
+  }
+
+ private:
+  int fd_;
+};
+
 // Plays the server: registration, the join, the flood, the PING. Returns
 // the seconds from the first flood byte to the PONG.
-double Serve(int listen_fd, const std::string& joins, const std::string& flood, bool* ok) {
+template <typename Link>
+double Serve(Link& link, const std::string& joins, const std::string& flood, bool* ok) {
   *ok = false;
-  int fd = AcceptClient(listen_fd, 20000);
-  if (fd < 0) return 0;
   std::string seen;
-  if (!ReadUntil(fd, seen, "USER ", 20000)) return 0;
-  SendAll(fd, ":irc.test 001 me :Welcome\r\n:irc.test 376 me :End of MOTD\r\n");
-  if (!ReadUntil(fd, seen, "JOIN #flood", 20000)) return 0;
-  SendAll(fd, ":me!u@h JOIN :#flood\r\n" + joins);
+  if (!link.Ok() || !link.ReadUntil(seen, "USER ", 20000)) return 0;
+  link.Send(":irc.test 001 me :Welcome\r\n:irc.test 376 me :End of MOTD\r\n");
+  if (!link.ReadUntil(seen, "JOIN #flood", 20000)) return 0;
+  link.Send(":me!u@h JOIN :#flood\r\n" + joins);
   auto start = Clock::now();
-  SendAll(fd, flood);
-  SendAll(fd, "PING :flood-done\r\n");
+  link.Send(flood);
+  link.Send("PING :flood-done\r\n");
   seen.clear();
-  if (!ReadUntil(fd, seen, "PONG :flood-done", 600000)) return 0;
+  if (!link.ReadUntil(seen, "PONG :flood-done", 600000)) return 0;
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  SendAll(fd, "ERROR :Closing link\r\n");
-  close(fd);
+  link.Send("ERROR :Closing link\r\n");
   *ok = true;
   return seconds;
 }
 
+// Accepts the client, over TLS when an identity is given, and serves it.
+double Serve(int listen_fd, const std::string& joins, const std::string& flood,
+             const zeph::test::TSelfSignedIdentity* tls, bool* ok) {
+  *ok = false;
+  int fd = AcceptClient(listen_fd, 20000);
+  if (fd < 0) return 0;
+  double seconds = 0;
+  if (tls) {
+    zeph::bench::TTlsLink link(fd, *tls);
+    seconds = Serve(link, joins, flood, ok);
+  } else {
+    TPlainLink link(fd);
+    seconds = Serve(link, joins, flood, ok);
+  }
+  close(fd);
+  return seconds;
+}
+
+// The profile's entry connects with TLS and trusts the identity.
+void UseTls(const std::filesystem::path& home, const zeph::test::TSelfSignedIdentity& identity) {
+  std::filesystem::path tree_file = home / "users" / "default" / "config" / "tree.ini";
+  zeph::TWorldConfig tree;
+  zeph::LoadTree(tree_file, &tree);
+  tree.units[0].use_tls = true;
+  tree.units[0].tls_fingerprint = identity.fingerprint;
+  zeph::SaveTree(tree_file, tree);
+}
+
 TResult RunClient(const std::string& binary, const std::filesystem::path& home, const std::string& joins,
-                  const std::string& flood, int max_lines) {
+                  const std::string& flood, int max_lines, const zeph::test::TSelfSignedIdentity* tls) {
   int port = 0;
   int listen_fd = ListenLoopback(&port);
   WriteProfile(home, port, {zeph::NewChannelConfig("#flood", true)}, [max_lines](zeph::TPreferences& prefs) {
     prefs.EnableChannelLog = true;
     prefs.ChannelLogMaxLines = max_lines;
   });
+  if (tls) UseTls(home, *tls);
   pid_t child = StartHeadless(binary, home);
   bool ok = false;
-  double seconds = Serve(listen_fd, joins, flood, &ok);
+  double seconds = Serve(listen_fd, joins, flood, tls, &ok);
   close(listen_fd);
   return Finish(child, seconds, ok);
 }
@@ -94,7 +139,7 @@ TResult RunBareReader(const std::string& joins, const std::string& flood) {
     _exit(0);
   }
   bool ok = false;
-  double seconds = Serve(listen_fd, joins, flood, &ok);
+  double seconds = Serve(listen_fd, joins, flood, nullptr, &ok);
   close(listen_fd);
   return Finish(child, seconds, ok);
 }
@@ -109,9 +154,9 @@ std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
 
 // One client run in a fresh profile; the size of the logs it wrote.
 TResult RunClientOnce(const std::string& binary, const std::string& joins, const std::string& flood, int max_lines,
-                      std::uintmax_t* log_bytes) {
+                      std::uintmax_t* log_bytes, const zeph::test::TSelfSignedIdentity* tls = nullptr) {
   std::filesystem::path home = TempHome();
-  TResult result = RunClient(binary, home, joins, flood, max_lines);
+  TResult result = RunClient(binary, home, joins, flood, max_lines, tls);
   *log_bytes = FolderBytes(home / "logs");
   std::filesystem::remove_all(home);
   return result;
@@ -136,9 +181,13 @@ int main(int argc, char** argv) {
   TResult scrollback = RunClientOnce(binary, joins, flood, default_lines, &log_bytes);
   std::uintmax_t kept_log_bytes = 0;
   TResult kept = RunClientOnce(binary, joins, flood, lines, &kept_log_bytes);
-  if (!bare.ok || !scrollback.ok || !kept.ok) {
-    std::fprintf(stderr, "flood benchmark failed (baseline %s, client %s, client keeping all %s)\n",
-                 bare.ok ? "ok" : "failed", scrollback.ok ? "ok" : "failed", kept.ok ? "ok" : "failed");
+  const zeph::test::TSelfSignedIdentity identity;
+  std::uintmax_t tls_log_bytes = 0;
+  TResult secure = RunClientOnce(binary, joins, flood, default_lines, &tls_log_bytes, &identity);
+  if (!bare.ok || !scrollback.ok || !kept.ok || !secure.ok) {
+    std::fprintf(stderr, "flood benchmark failed (baseline %s, client %s, client keeping all %s, client over TLS %s)\n",
+                 bare.ok ? "ok" : "failed", scrollback.ok ? "ok" : "failed", kept.ok ? "ok" : "failed",
+                 secure.ok ? "ok" : "failed");
     return 1;
   }
   auto rate = [lines](const TResult& r) { return lines / r.seconds; };
@@ -153,5 +202,9 @@ int main(int argc, char** argv) {
   std::printf("2. ChannelLogMaxLines=%d:          %.3f s, %.0f lines/s; peak memory %.1f MiB, CPU %.2f s\n", lines,
               kept.seconds, rate(kept), kept.max_rss_kib / 1024.0, kept.cpu_seconds);
   std::printf("3. memory per 100,000 kept lines:     %.1f MiB\n", mib_per_100k);
+  std::printf("4. over TLS, default scrollback:       %.3f s, %.0f lines/s, %.2f of the plaintext client's rate; "
+              "peak memory %.1f MiB, CPU %.2f s\n",
+              secure.seconds, rate(secure), rate(secure) / rate(scrollback), secure.max_rss_kib / 1024.0,
+              secure.cpu_seconds);
   return 0;
 }

@@ -5,9 +5,7 @@
 // of the connection at most once and never after a failure, a failure
 // leaves nothing open, and the bytes the owner reads after the connection
 // are a tail of what the proxy sent, in order.
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <linux/sockios.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -54,18 +52,6 @@ class TOwner : public TSocketListener {
   }
 };
 
-// Until the client's side has every byte sent to it, then one more turn of
-// the loop so that it has handled them.
-void Deliver(TPollLoop& loop, int proxy) {
-  loop.RunUntil(
-      [&] {
-        int unacknowledged = 0;
-        return ioctl(proxy, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0;
-      },
-      1000);
-  loop.RunOnce(0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     socket.Connect();
     int proxy = tap.Accept(loop);
     if (proxy < 0) abort();
-    Deliver(loop, proxy);
+    fuzz::TWireTap::Deliver(loop, proxy);
     std::string_view answers(reinterpret_cast<const char*>(data) + 1, size - 1);
     while (!answers.empty() && !owner.Saw("error") && !owner.Saw("closed")) {
       size_t length = std::min<size_t>(static_cast<unsigned char>(answers.front()), answers.size() - 1);
@@ -96,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       answers.remove_prefix(1 + length);
       if (send(proxy, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) break;
       sent.append(answer);
-      Deliver(loop, proxy);
+      fuzz::TWireTap::Deliver(loop, proxy);
     }
     if (owner.Saw("error") && (socket.IsConnected() || socket.Step() != TProxySocket::kIdle)) abort();
     if (owner.Saw("connected") && !owner.Saw("closed") && socket.Step() != TProxySocket::kIdle) abort();

@@ -9,6 +9,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +57,17 @@ class TWireTap {
     loop.RunUntil([&] { return (fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0; },
                   1000);
     return fd;
+  }
+  // Runs the loop until the client's side has every byte sent to it on
+  // this connection, then one more turn so that it has handled them.
+  static void Deliver(TPollLoop& loop, int fd) {
+    loop.RunUntil(
+        [&] {
+          int unacknowledged = 0;
+          return ioctl(fd, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0;
+        },
+        1000);
+    loop.RunOnce(0);
   }
   // Closes with a reset: no side keeps the connection in TIME_WAIT, so
   // millions of inputs do not run out of ports.

@@ -138,6 +138,8 @@ void TApplication::CreateWorld() {
   macros_ = std::make_unique<TMacros>(*world_, TMacroFolders{folders_.macro, folders_.macro_data, folders_.macro_sound});
   world_->SetMacros(macros_.get());
   world_->save_tree = [this](const TWorldConfig& tree) { return SaveTreeFile(tree); };
+  world_->config_folder = folders_.config;
+  world_->StsPolicies().Load(StsFile());
   if (!tree_trouble_.empty()) world_->ReportError(tree_trouble_);
 }
 

@@ -56,6 +56,8 @@ class TApplication {
   std::filesystem::path WindowFile() const { return folders_.config / "window.ini"; }
   std::filesystem::path ServerListFile() const { return folders_.config / "servers.txt"; }
   std::filesystem::path PopupMenuFile() const { return folders_.config / "popupmenu.lcf"; }
+  // The servers' STS policies.
+  std::filesystem::path StsFile() const { return folders_.config / "sts.ini"; }
   // The log views' user menu; the default items when the file is missing.
   TPopupMenu& PopupMenu() { return popup_menu_; }
 

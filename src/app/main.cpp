@@ -15,6 +15,7 @@
 
 #include "app/app_folders.h"
 #include "app/application.h"
+#include "app/headless_prompts.h"
 #include "app/program_options.h"
 #include "app/startup_arguments.h"
 #include "app/widgets/desktop.h"
@@ -57,9 +58,13 @@ int RunHeadless(TApplication& app, TQtEventLoop& loop, const TProgramOptions& op
   app.CreateWorld();
   TConsoleEcho echo(app.World().Console());
   if (options.verbose) app.World().Console().SetObserver(&echo);
+  THeadlessPrompts prompts(app.TreeFile());
+  app.World().SetUserPrompts(&prompts);
   app.Start(servers);
   TTerminationSignals termination(loop, [&app] { app.Shutdown(false, [] { QCoreApplication::quit(); }); });
-  return QCoreApplication::exec();
+  int code = QCoreApplication::exec();
+  app.World().SetUserPrompts(nullptr);
+  return code;
 }
 
 int Run(int argc, char** argv, TProgramOptions options) {

@@ -163,4 +163,9 @@ void TIrcConnection::OnSocketError(TStreamSocket&, int, const std::string& text)
   if (guard_.Report(owner_, &TIrcConnectionListener::OnError, text).Alive() && !IsConnected()) timer_.Stop();
 }
 
+// Refused before `connected`: the timer never ran.
+void TIrcConnection::OnSocketCertificateRefused(TStreamSocket&, const TPeerCertificate& certificate) {
+  if (owner_) owner_->OnCertificateRefused(certificate);
+}
+
 }  // namespace zeph

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/irc_message.h"
-#include "net/proxy_socket.h"
+#include "net/tls_socket.h"
 #include "platform/event_loop.h"
 #include "platform/life_guard.h"
 
@@ -22,6 +22,9 @@ class TIrcConnectionListener {
   virtual void OnError(const std::string& text) {}
   // The server sent a line longer than the receive bound; it was dropped.
   virtual void OnLineDropped() {}
+  // The server's TLS certificate is not trusted; the connection is closed
+  // and nothing of ours was sent.
+  virtual void OnCertificateRefused(const TPeerCertificate& certificate) {}
 };
 
 // One unit's connection to its server: received bytes become messages, and
@@ -46,7 +49,8 @@ class TIrcConnection final : private TSocketListener {
   ~TIrcConnection() override;
 
   void SetOwner(TIrcConnectionListener* owner) { owner_ = owner; }
-  TProxySocket& Socket() { return socket_; }
+  TTlsSocket& Socket() { return socket_; }
+  bool IsSecure() const { return socket_.IsSecure(); }
 
   void Connect();
   // Closes without a report and forgets everything queued.
@@ -108,9 +112,10 @@ class TIrcConnection final : private TSocketListener {
   void OnSocketData(TStreamSocket&) override;
   void OnSocketWritable(TStreamSocket&) override;
   void OnSocketError(TStreamSocket&, int kind, const std::string& text) override;
+  void OnSocketCertificateRefused(TStreamSocket&, const TPeerCertificate& certificate) override;
 
   TIrcConnectionListener* owner_ = nullptr;
-  TProxySocket socket_;
+  TTlsSocket socket_;
   TTimer timer_;
   TOutgoingMessage current_;
   bool sending_ = false;

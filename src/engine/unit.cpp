@@ -3,6 +3,7 @@
 #include "settings/preferences.h"
 #include "net/byte_buffer.h"
 #include "engine/channel_name.h"
+#include "engine/secret_lines.h"
 #include "engine/world.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
@@ -154,21 +155,20 @@ void TUnit::ConnectAfter(int seconds) {
 void TUnit::DoConnect(bool first) {
   delayed_connect_ = false;
   std::string host = HostOf(config_.hostname);
+  int port = StsPort(host).value_or(config_.port);
   if (first) {
-    PrintSystem(StringPrintf(Sjis("%s:%dへ接続を試みます"), host.c_str(), config_.port));
+    PrintSystem(StringPrintf(Sjis("%s:%dへ接続を試みます"), host.c_str(), port));
   } else {
-    PrintSystem(StringPrintf(Sjis("%s:%dへ再接続を試みます(%d回目)"), host.c_str(), config_.port, reconnect_attempts_));
+    PrintSystem(StringPrintf(Sjis("%s:%dへ再接続を試みます(%d回目)"), host.c_str(), port, reconnect_attempts_));
   }
   state_ = TUnitState::Connecting;
-  TProxySocket& socket = connection_.Socket();
-  socket.enable_socks = config_.enable_socks;
-  socket.socks_version = config_.socks_version;
-  socket.socks_hostname = config_.socks_hostname;
-  socket.socks_port = config_.socks_port;
-  socket.enable_socks_auth = config_.enable_socks_auth;
-  socket.username = config_.socks_version == 4 ? config_.username : config_.socks_username;
-  socket.password = config_.socks_password;
-  socket.SetTarget(host, config_.port);
+  connection_port_ = PrepareSocket(host);
+  if (connection_port_ == 0) {
+    // The entry's settings cannot work as they are: the user acts first.
+    auto_reconnect_ = false;
+    OnDisconnected(false, false);
+    return;
+  }
   connection_.Connect();
 }
 
@@ -189,7 +189,15 @@ void TUnit::Register() {
   current_nick_ = registration_nick_;
   nick_retries_.StartFrom(registration_nick_);
   nick_retry_count_ = 0;
-  if (config_.enable_password && !config_.password.empty()) SendCommand("PASS", std::string(), config_.password, 0, 0);
+  // A password goes out in clear only once the server's offer is known:
+  // a server with an STS policy moves us to TLS first.
+  caps_.Begin(!connection_.IsSecure() && SendsPassword());
+}
+
+bool TUnit::SendsPassword() const { return config_.enable_password && !config_.password.empty(); }
+
+void TUnit::SendRegistration() {
+  if (SendsPassword()) SendCommand("PASS", std::string(), config_.password, 0, 0);
   SendCommand("NICK", std::string(), registration_nick_, 0, 0);
   SendCommand("USER", std::string(),
               StringPrintf("%s %d * :%s", config_.username.c_str(), config_.invisible ? 8 : 0,
@@ -200,6 +208,7 @@ void TUnit::Register() {
 void TUnit::OnLoggedIn(const TIrcMessage& message) {
   if (state_ == TUnitState::LoggedIn) return;
   state_ = TUnitState::LoggedIn;
+  caps_.OnRegistered();
   reconnect_attempts_ = 0;
   server_name_ = message.prefix;
   current_nick_ = message.Param(0);
@@ -292,6 +301,7 @@ void TUnit::OnDisconnected(bool by_user, bool timed_out) {
   quit_countdown_ = 0;
   seconds_since_ping_ = 0;
   replies_ = TSessionReplies();
+  caps_.Reset();
   // Decided before the notice, so that the tree and the commands see the
   // pending reconnection together with the lost connection.
   if (by_user) {
@@ -340,7 +350,10 @@ void TUnit::OnTick() {
       ReconnectStep();
       DelayedConnectStep();
       break;
-    case TUnitState::Connected: LoginTimeoutStep(); break;
+    case TUnitState::Connected:
+      LoginTimeoutStep();
+      caps_.Tick();
+      break;
     case TUnitState::LoggedIn:
       who_queue_.Step(true);
       if (Prefs().RejoinOnError437) rejoins_.Tick();
@@ -426,12 +439,13 @@ void TUnit::OnSent(TOutgoingMessage& message) {
 void TUnit::ProtocolLog(bool sent, std::string_view wire_line) {
   TProtocolLog& log = world_.ProtocolLog();
   if (closing_ || !log.IsProtocolLogOpen(*this)) return;
-  log.AddProtocolLine(*this, sent, Decode(wire_line));
+  log.AddProtocolLine(*this, sent, Decode(HideSecrets(wire_line)));
 }
 
 void TUnit::Dispatch(TIrcMessage& m) {
   ProtocolLog(false, m.raw);
   DecodeReceived(m);
+  if (caps_.Handle(m)) return;
   // The welcome, or the end or absence of the message of the day when a
   // server sends no welcome, completes the login before the reply shows.
   if (m.numeric == 1 || m.numeric == 376 || m.numeric == 422) OnLoggedIn(m);

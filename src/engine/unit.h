@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "settings/server_config.h"
 #include "display/line_composition.h"
 #include "display/message_kind.h"
+#include "engine/cap_negotiation.h"
 #include "engine/channel.h"
 #include "engine/channel_mode.h"
 #include "engine/encoding.h"
@@ -38,7 +40,8 @@ using TJoinEntry = std::pair<std::string, std::string>;
 class TUnit final : public TTreeNode,
                     public TMemberGroupSource,
                     private TIrcConnectionListener,
-                    private TResolverListener {
+                    private TResolverListener,
+                    private TCapOwner {
  public:
   // Ticks the server gets to close the connection after our QUIT.
   static constexpr int kQuitCountdown = 6;
@@ -148,6 +151,14 @@ class TUnit final : public TTreeNode,
   void SendCommand(const std::string& command, const std::string& middle, const std::string& trailing,
                    int penalty, int priority, TAutomatic automatic = TAutomatic::kNo);
   TIrcConnection& Connection() { return connection_; }
+
+  // --- Secure connections and login ----------------------------------------
+  // The capabilities the server offers and those it enabled for us.
+  const TCapNegotiation& Capabilities() const { return caps_; }
+  // After a refused certificate, the user's answer: trust the certificate
+  // with this fingerprint for this run, or for good (stored in the entry,
+  // the tree saved), and connect again.
+  void TrustCertificate(const std::string& fingerprint, bool always);
 
   // --- Targets ---------------------------------------------------------
   const std::vector<std::unique_ptr<TChannel>>& Channels() const { return channels_; }
@@ -263,12 +274,30 @@ class TUnit final : public TTreeNode,
   void OnSent(TOutgoingMessage& message) override;
   void OnError(const std::string& text) override;
   void OnLineDropped() override;
+  void OnCertificateRefused(const TPeerCertificate& certificate) override;
+  // TCapOwner
+  void SendNegotiation(const std::string& command, const std::string& argument) override;
+  void SendRegistration() override;
+  bool OnStsOffer(const TStsOffer& offer) override;
+  const TServerConfig& CapConfig() const override { return config_; }
+  TSaslAccount SaslAccount() override;
+  void OnSaslSucceeded() override;
+  void OnSaslFailed(const std::string& reason) override;
   // TResolverListener: our own address for DCC.
   void OnResolved(TResolver& resolver) override;
   void OnResolveFailed(TResolver& resolver) override {}
 
   void DoConnect(bool first);
+  // The socket's proxy and TLS settings for the next connection; the port
+  // to connect to (an STS policy may move it), or 0 when the entry's
+  // settings cannot be used.
+  int PrepareSocket(const std::string& host);
+  // The client certificate file's text; false when it cannot be read.
+  bool ReadClientCertificate(std::string* pem);
   void Register();
+  bool SendsPassword() const;
+  // The port an STS policy or an upgrade sends a plain entry to, with TLS.
+  std::optional<int> StsPort(const std::string& host) const;
   void OnDisconnected(bool by_user, bool timed_out);
   void ReconnectStep();
   void LoginTimeoutStep();
@@ -311,6 +340,15 @@ class TUnit final : public TTreeNode,
   TWorld& world_;
   TServerConfig config_;
   TIrcConnection connection_;
+  TCapNegotiation caps_{*this};
+  // A certificate the user trusted for this run ("connect this once").
+  std::string accepted_fingerprint_;
+  // A server told us over plain text to use TLS on this port (STS): every
+  // connection of this run does.
+  int sts_port_ = 0;
+  // Where the current connection goes.
+  std::string connection_host_;
+  int connection_port_ = 0;
   std::vector<std::unique_ptr<TChannel>> channels_;
   // Look-ups of channels_; a look-up may make its keys again.
   mutable TTargetIndex target_index_;

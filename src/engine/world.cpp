@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/display_preferences.h"
+#include "engine/sasl_session.h"
 #include "platform/sjis.h"
 
 namespace zeph {
@@ -32,6 +33,7 @@ TWorld::TWorld(IEventLoop& loop, TPreferences& preferences, TMessageFormat& form
       random_engine_(std::random_device{}()),
       timer_(loop, [this] { OnTick(); }) {
   Random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_engine_); };
+  ScramNonce = RandomNonce;
   url_history_.SetSink(&url_log_);
   log_date_ = LocalDate(Now());
   ApplyPreferences();

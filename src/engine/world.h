@@ -9,6 +9,7 @@
 
 #include "settings/preferences.h"
 #include "settings/server_config.h"
+#include "settings/sts_policies.h"
 #include "display/display_notifier.h"
 #include "display/keyword_matcher.h"
 #include "display/line_builder.h"
@@ -82,6 +83,13 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   bool HasTreeView() const { return tree_ != &no_tree_; }
   // Writes the server tree; false when the file could not be written.
   std::function<bool(const TWorldConfig&)> save_tree;
+  // The profile's config folder: relative client certificate names lie
+  // there. Empty: the working folder.
+  std::filesystem::path config_folder;
+  // The servers' promises to speak TLS, shared by every unit.
+  TStsPolicies& StsPolicies() { return sts_policies_; }
+  // The client nonce of a SCRAM login; random, tests replace it.
+  std::function<std::string()> ScramNonce;
   // The main window's "all macros stopped" switch.
   bool macros_stopped = false;
 
@@ -215,6 +223,7 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   int log_date_ = -1;  // the local date of the last tick: year and day of the year
   TLineReactions reactions_;
   std::mt19937 random_engine_;
+  TStsPolicies sts_policies_;
   std::vector<std::unique_ptr<TUnit>> units_;
   TTimer timer_;
   TNodeId selected_unit_ = kNoNode;

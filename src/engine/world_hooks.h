@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/link_key.h"
+#include "net/peer_certificate.h"
 
 // What the engine asks of the program around it, one narrow interface per
 // concern. The world holds one of each; a missing one is a do-nothing
@@ -77,6 +78,10 @@ class TUserPrompts {
   // An invitation to ask the user about (InviteAction 1); the prompt
   // applies the dialog limits.
   virtual void ShowInvitation(TUnit& unit, const std::string& nick, const std::string& channel) {}
+  // The unit refused a server certificate and stays disconnected: the user
+  // may trust it once or for good (TUnit::TrustCertificate). Must not wait
+  // for the answer: the other units go on meanwhile.
+  virtual void AskAboutCertificate(TUnit& unit, const TPeerCertificate& certificate) {}
 };
 
 // The main window answers every concern of the view at once.

@@ -71,6 +71,7 @@ const char* KindText(int kind) {
     case kSocketErrorListen: return "接続待ちに失敗しました";
     case kSocketErrorOption: return "ソケットオプションの設定に失敗しました";
     case kSocketErrorProxy: return "認証に失敗しました";
+    case kSocketErrorTls: return "TLSの接続に失敗しました";
     default: return "ソケットに関する一般エラー";
   }
 }

@@ -18,6 +18,8 @@ enum TSocketErrorKind {
   kSocketErrorListen = 9,
   kSocketErrorOption = 10,
   kSocketErrorProxy = 11,
+  // The TLS handshake or a TLS record failed.
+  kSocketErrorTls = 12,
 };
 
 // The Japanese text of a failure: the code's own text when it has one,

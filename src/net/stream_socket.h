@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/peer_certificate.h"
+
 namespace zeph {
 
 class TStreamSocket;
@@ -19,6 +21,9 @@ class TSocketListener {
   virtual void OnSocketData(TStreamSocket& socket) {}
   virtual void OnSocketWritable(TStreamSocket& socket) {}
   virtual void OnSocketError(TStreamSocket& socket, int kind, const std::string& text) {}
+  // TLS: the server's certificate is not trusted; the socket has closed
+  // without sending anything of ours.
+  virtual void OnSocketCertificateRefused(TStreamSocket& socket, const TPeerCertificate& certificate) {}
 };
 
 // A connected byte stream as its owner reads and writes it: a plain TCP

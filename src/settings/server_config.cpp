@@ -10,4 +10,10 @@ TChannelConfig NewChannelConfig(std::string name, bool auto_join) {
   return channel;
 }
 
+int PortForTls(int port, bool use_tls) {
+  if (use_tls && port == kPlainIrcPort) return kTlsIrcPort;
+  if (!use_tls && port == kTlsIrcPort) return kPlainIrcPort;
+  return port;
+}
+
 }  // namespace zeph

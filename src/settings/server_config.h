@@ -29,11 +29,21 @@ struct TChannelConfig {
 // has no entry yet.
 TChannelConfig NewChannelConfig(std::string name, bool auto_join);
 
+// How a unit logs in to its account (SASLMechanism).
+enum TSaslMechanism { kSaslNone = 0, kSaslPlain = 1, kSaslExternal = 2, kSaslScramSha256 = 3 };
+
+// The standard port of IRC over TLS, and the plain one it replaces.
+constexpr int kPlainIrcPort = 6667;
+constexpr int kTlsIrcPort = 6697;
+// The port of an entry whose TLS switch changed: the standard port of one
+// becomes that of the other; any other port is the user's and stays.
+int PortForTls(int port, bool use_tls);
+
 // One server entry (unit), fields in the file's order of meaning.
 struct TServerConfig {
   std::string name;               // Name: label in the tree, unique among units
   std::string hostname;           // Hostname
-  int port = 6667;                // Port
+  int port = kPlainIrcPort;       // Port
   bool enable_password = false;   // EnablePassword: send PASS on registration
   std::string password;           // Password: the clear text (scrambled in the file)
   std::string nick;               // Nick
@@ -63,6 +73,12 @@ struct TServerConfig {
   bool enable_socks_auth = false; // EnableSocksAuth: SOCKS 5 user name and password
   std::string socks_username;     // SocksUsername
   std::string socks_password;     // SocksPassword: stored in plain text
+  bool use_tls = false;           // UseTLS: connect with TLS
+  std::string tls_fingerprint;    // TLSFingerprint: the trusted SHA-256, "AB:CD:..." or empty
+  std::string tls_client_certificate;  // TLSClientCertificate: PEM with certificate and key
+  int sasl_mechanism = 0;         // SASLMechanism: TSaslMechanism
+  std::string sasl_username;      // SASLUsername: account name
+  std::string sasl_password;      // SASLPassword: the clear text (scrambled in the file)
 
   bool operator==(const TServerConfig&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "settings/counted_list.h"
 #include "settings/field_table.h"
 #include "settings/password_code.h"
+#include "settings/tls_fingerprint.h"
 
 namespace zeph {
 namespace {
@@ -48,6 +49,11 @@ constexpr TField<TServerConfig> kUnitFields[] = {
     {"EnableSocksAuth", &TServerConfig::enable_socks_auth},
     {"SocksUsername", &TServerConfig::socks_username},
     {"SocksPassword", &TServerConfig::socks_password},
+    {"UseTLS", &TServerConfig::use_tls},
+    {"TLSFingerprint", &TServerConfig::tls_fingerprint},
+    {"TLSClientCertificate", &TServerConfig::tls_client_certificate},
+    {"SASLMechanism", &TServerConfig::sasl_mechanism},
+    {"SASLUsername", &TServerConfig::sasl_username},
 };
 
 constexpr TField<TChannelConfig> kChannelFields[] = {
@@ -98,6 +104,8 @@ TServerConfig ReadUnit(const TIniFile& ini) {
   ReadFields<TServerConfig>(ini, kAddressFields, "", &unit);
   ReadFields<TServerConfig>(ini, kUnitFields, "", &unit);
   ReadPassword(ini, &unit);
+  unit.tls_fingerprint = NormalizeFingerprint(unit.tls_fingerprint);
+  unit.sasl_password = DecodePassword(ini.ReadString("SASLPassword", ""));
   unit.auto_op_masks = ReadTextList(ini, MaskList("", "AutoOp"));
   unit.macro_files = ReadTextList(ini, kMacroFiles);
   int channels = CountedKeys(ini, kChannels);
@@ -126,6 +134,7 @@ void WriteUnit(TIniWriter& writer, const TServerConfig& unit) {
   writer.WriteInteger("PasswordVersion", kPasswordVersion);
   writer.WriteString("Password", EncodePassword(unit.password));
   WriteFields<TServerConfig>(writer, kUnitFields, "", unit);
+  writer.WriteString("SASLPassword", EncodePassword(unit.sasl_password));
   WriteTextList(writer, MaskList("", "AutoOp"), unit.auto_op_masks);
   WriteTextList(writer, kMacroFiles, unit.macro_files);
   writer.WriteInteger(kChannels.count, static_cast<int>(unit.channels.size()));

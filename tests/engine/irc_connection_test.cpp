@@ -57,7 +57,7 @@ class IrcConnectionTest : public testing::Test {
 
   void SetUp() override {
     connection_.SetOwner(&owner_);
-    connection_.Socket().SetTarget("127.0.0.1", server_.Port());
+    connection_.Socket().Proxy().SetTarget("127.0.0.1", server_.Port());
     connection_.Connect();
     ASSERT_TRUE(loop_.RunUntil([&] { return connection_.IsConnected() && server_.HasClient(); }));
   }
@@ -227,7 +227,7 @@ TEST(IrcConnectionProxyTest, LineQueuedDuringTheHandshakeGoesFirst) {
   TOwner owner;
   TIrcConnection connection(loop);
   connection.SetOwner(&owner);
-  TProxySocket& socket = connection.Socket();
+  TProxySocket& socket = connection.Socket().Proxy();
   socket.enable_socks = true;
   socket.socks_hostname = "127.0.0.1";
   socket.socks_port = proxy.Port();

@@ -28,6 +28,7 @@
 #include "support/loopback_peer.h"
 #include "support/prerequisite.h"
 #include "support/temp_dir.h"
+#include "support/test_certificates.h"
 
 namespace zeph {
 namespace {
@@ -174,6 +175,33 @@ TEST_F(HeadlessProgramTest, SigintQuitsWithoutWaitingForeverForTheServer) {
   auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_LT(waited, std::chrono::milliseconds(7000));
   EXPECT_TRUE(server.WaitFor("QUIT :see you\r\n")) << server.Received();
+}
+
+// Headless there is nobody to ask: a refused certificate is told on
+// standard error with the line that trusts it, and nothing is sent.
+TEST_F(HeadlessProgramTest, AnUntrustedCertificateIsToldOnStandardError) {
+  std::string why;
+  const test::TTestCertificates* certificates = test::TTestCertificates::Get(&why);
+  if (!certificates) ZEPH_SKIP_OR_FAIL(why);
+  TPollLoop loop;
+  test::TLoopbackPeer server(loop);
+  server.UseTls(certificates->self_signed.certificate, certificates->self_signed.key);
+  TServerConfig unit;
+  unit.name = "bouncer";
+  unit.hostname = "127.0.0.1";
+  unit.port = server.Port();
+  unit.use_tls = true;
+  unit.nick = "zeph";
+  unit.enable_password = true;
+  unit.password = "secret";
+  TPreferences prefs = DefaultPreferences();
+  prefs.Installed = true;
+  Launch(unit, prefs);
+  const std::string trust = "TLSFingerprint=" + certificates->self_signed.fingerprint;
+  ASSERT_TRUE(loop.RunUntil([&] { return ProgramOutput().find(trust) != std::string::npos; }, 10000))
+      << ProgramOutput();
+  EXPECT_NE(ProgramOutput().find("zephlora: bouncer: the server's certificate is not trusted"), std::string::npos);
+  EXPECT_EQ(server.Received(), "");
 }
 
 // The exit status of the program run with these arguments and ZEPHLORA_HOME,

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/irc_connection.h"
+#include "net/tls_socket.h"
 #include "net/socket_error.h"
 #include "platform/sjis.h"
 #include "support/loopback_peer.h"
 #include "support/prerequisite.h"
 #include "support/socket_recorder.h"
 #include "support/socks_server.h"
+#include "support/test_certificates.h"
 
 namespace zeph {
 namespace {
@@ -86,6 +88,33 @@ TEST_F(SocksProxyTest, Socks5TargetThatRefusesIsAConnectError) {
   ASSERT_TRUE(loop_.RunUntil([&] { return recorder_.Saw("error") || recorder_.Saw("closed"); }));
   EXPECT_EQ(recorder_.error_kind, kSocketErrorConnect);
   EXPECT_FALSE(socket_.IsConnected());
+}
+
+// TLS runs inside the tunnel: the proxy sees only encrypted bytes.
+TEST_F(SocksProxyTest, TlsThroughASocks5Tunnel) {
+  std::string why;
+  const test::TTestCertificates* certificates = test::TTestCertificates::Get(&why);
+  if (!certificates) ZEPH_SKIP_OR_FAIL(why);
+  irc_.UseTls(certificates->self_signed.certificate, certificates->self_signed.key);
+  TTlsSocket tls(loop_);
+  tls.SetListener(&recorder_);
+  tls.use_tls = true;
+  tls.tls.host = "irc.test";
+  tls.tls.pinned_fingerprint = certificates->self_signed.fingerprint;
+  TProxySocket& proxy = tls.Proxy();
+  proxy.enable_socks = true;
+  proxy.socks_version = 5;
+  proxy.socks_hostname = "127.0.0.1";
+  proxy.socks_port = socks_.Port();
+  proxy.SetTarget("irc.test", irc_.Port());
+  tls.Connect();
+  ASSERT_TRUE(loop_.RunUntil([&] { return recorder_.Saw("connected") || recorder_.Saw("error"); }));
+  ASSERT_TRUE(recorder_.Saw("connected")) << recorder_.error_text;
+  EXPECT_EQ(tls.Send("NICK me\r\n", 9), 9);
+  EXPECT_TRUE(irc_.WaitFor("NICK me\r\n"));
+  irc_.Send(":irc.test NOTICE AUTH :hello\r\n");
+  ASSERT_TRUE(loop_.RunUntil([&] { return !recorder_.lines.empty(); }));
+  EXPECT_EQ(recorder_.lines.front(), ":irc.test NOTICE AUTH :hello");
 }
 
 }  // namespace

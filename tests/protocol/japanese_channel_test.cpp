@@ -44,7 +44,7 @@ TEST_P(JapaneseChannelTest, JoinTalkAndPartOnTheWire) {
   const TWireCase& wire = GetParam();
   config_.channels = {NewChannelConfig(Sjis("#日本語"), true), NewChannelConfig(Sjis("%日本"), true)};
   LogIn();
-  EXPECT_EQ(Drain(), (Lines{"NICK me", "USER uname 8 * :Full Name", "JOIN " + wire.nihongo + "," + wire.nihon_long}));
+  EXPECT_EQ(Drain(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "JOIN " + wire.nihongo + "," + wire.nihon_long}));
 
   // The echoes find the configured channels; none is added.
   Receive(":me!u@h JOIN :" + wire.nihongo + "\n:me!u@h JOIN :" + wire.nihon_long);
@@ -89,9 +89,9 @@ TEST_P(JapaneseChannelTest, AutoJoinLinesAreCutByTheirWireLength) {
     config_.channels.push_back(NewChannelConfig(Sjis("#漢字のチャンネル名") + Sjis(kanji), true));
   LogIn();
   Lines sent = Drain();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);  // CAP LS, NICK, USER and the joins
   std::vector<size_t> sizes;
-  for (size_t i = 2; i < sent.size(); ++i) {
+  for (size_t i = 3; i < sent.size(); ++i) {
     EXPECT_EQ(sent[i].rfind("JOIN #", 0), 0u) << sent[i];
     sizes.push_back(sent[i].size());
   }

@@ -74,7 +74,7 @@ TEST_P(NickRetryAfterReconnectTest, RetriesStartAfreshAtEveryRegistration) {
   ASSERT_TRUE(unit_->IsLoggedIn());
   Reconnect();
   Refuse("abc");
-  EXPECT_TRUE(SentIs({"NICK abc", "USER uname 8 * :Full Name", c.again}));
+  EXPECT_TRUE(SentIs({"CAP LS 302", "NICK abc", "USER uname 8 * :Full Name", c.again}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, NickRetryAfterReconnectTest,
@@ -88,10 +88,10 @@ TEST_P(RestoreNickTest, RegistersTheNickTheUserChangedToOnlyWhenRestoring) {
   prefs_.RestoreNickAndAwayOnReconnect = restore;
   LogIn();
   ExecuteCommandLine(*unit_, "nick newme", false);
-  ASSERT_TRUE(SentIs({"NICK me", "USER uname 8 * :Full Name", "NICK newme"}));
+  ASSERT_TRUE(SentIs({"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "NICK newme"}));
   Receive(":me!u@h NICK :newme");
   Reconnect();
-  EXPECT_TRUE(SentIs({restore ? "NICK newme" : "NICK me", "USER uname 8 * :Full Name"}));
+  EXPECT_TRUE(SentIs({"CAP LS 302", restore ? "NICK newme" : "NICK me", "USER uname 8 * :Full Name"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, RestoreNickTest, testing::Bool());
@@ -113,8 +113,8 @@ TEST_P(AwayAfterReconnectTest, AwayIsRestoredOnlyWhenAskedAndAutoAwayAlwaysAppli
   prefs_.RestoreNickAndAwayOnReconnect = c.restore;
   config_.auto_away = c.auto_away;
   LogIn();
-  EXPECT_TRUE(SentIs(c.auto_away ? Lines{"NICK me", "USER uname 8 * :Full Name", "AWAY :Gone"}
-                                 : Lines{"NICK me", "USER uname 8 * :Full Name"}));
+  EXPECT_TRUE(SentIs(c.auto_away ? Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "AWAY :Gone"}
+                                 : Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name"}));
   ExecuteCommandLine(*unit_, "away brb", false);
   ASSERT_TRUE(SentIs({"AWAY :brb"}));
   Receive(":irc.test 306 me :You have been marked as being away");

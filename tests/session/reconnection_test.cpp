@@ -182,7 +182,7 @@ TEST_F(JoinBatchTest, ForceAutoJoinAddsAutoJoinChannelsOnReconnection) {
   TChannelConfig c = NewChannelConfig("#c", false);
   config_.channels = {a, b, c};
   LogIn();
-  EXPECT_EQ(Sent(), (Lines{"NICK me", "USER uname 8 * :Full Name", "JOIN #a,#b"}));
+  EXPECT_EQ(Sent(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "JOIN #a,#b"}));
   Receive(":me!u@h JOIN :#a\n:me!u@h JOIN :#c");  // #b refused, #c joined by hand
   ReconnectAndLogIn();
   EXPECT_EQ(Sent(), Lines{"JOIN #a,#c,#b"});
@@ -193,7 +193,7 @@ TEST_F(JoinBatchTest, ForceAutoJoinAddsAutoJoinChannelsOnReconnection) {
 TEST_F(JoinBatchTest, ForceAutoJoinJoinsShortAndSafeChannelsOnce) {
   config_.channels = {NewChannelConfig("%jp", true), NewChannelConfig("!chan", true), NewChannelConfig("#a", true)};
   LogIn();
-  EXPECT_EQ(Sent(), (Lines{"NICK me", "USER uname 8 * :Full Name", "JOIN #jp:*.jp,!chan,#a"}));
+  EXPECT_EQ(Sent(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name", "JOIN #jp:*.jp,!chan,#a"}));
   Receive(":me!u@h JOIN :#jp:*.jp\n:me!u@h JOIN :!XYZ12chan\n:me!u@h JOIN :#a");
   ReconnectAndLogIn();
   EXPECT_EQ(Sent(), Lines{"JOIN #jp:*.jp,!XYZ12chan,#a"});

@@ -15,7 +15,7 @@ TEST_F(SessionTest, RegistersWithNickAndUser) {
   config_.hostname = "127.0.0.1 (ExampleNet)";
   config_.enable_password = true;  // but no password: no PASS
   Start();
-  EXPECT_EQ(Sent(), (Lines{"NICK me", "USER uname 8 * :Full Name"}));
+  EXPECT_EQ(Sent(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name"}));
   EXPECT_EQ(unit_->State(), TUnitState::Connected);
   EXPECT_TRUE(Contains(unit_->Log(), Sjis("127.0.0.1:") + std::to_string(config_.port) + Sjis("へ接続を試みます")));
   EXPECT_TRUE(Contains(unit_->Log(), Sjis("接続しました")));
@@ -26,7 +26,7 @@ TEST_F(SessionTest, RegistersWithPasswordAndVisibleMode) {
   config_.password = "secret";
   config_.invisible = false;
   Start();
-  EXPECT_EQ(Sent(), (Lines{"PASS secret", "NICK me", "USER uname 0 * :Full Name"}));
+  EXPECT_EQ(Sent(), (Lines{"CAP LS 302", "PASS secret", "NICK me", "USER uname 0 * :Full Name"}));
 }
 
 TEST_F(SessionTest, WelcomeLogsInOnce) {

@@ -6,6 +6,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_writer.h"
 #include "settings/password_code.h"
+#include "settings/tls_fingerprint.h"
 #include "settings/tree_file.h"
 #include "platform/sjis.h"
 #include "support/settings_test_files.h"
@@ -58,6 +59,20 @@ const char* const kWindowsTree =
     "Channel.00.AutoJoin=true\nChannel.00.Update=true\nChannel.00.Console=true\nChannel.00.Keyword=true\n"
     "Channel.00.AutoOp.Count=0\n";
 
+// The secure-connection keys of an entry that has none, as a save adds them.
+const char* const kSecureDefaults =
+    "UseTLS=false\nTLSFingerprint=\nTLSClientCertificate=\nSASLMechanism=0\nSASLUsername=\nSASLPassword=\n";
+
+// What the Windows client wrote, with the keys it does not know added after
+// SocksPassword, where a save puts them.
+std::string WithSecureDefaults(std::string text) {
+  for (size_t at = 0; (at = text.find("SocksPassword=", at)) != std::string::npos;) {
+    at = text.find('\n', at) + 1;
+    text.insert(at, kSecureDefaults);
+  }
+  return text;
+}
+
 TWorldConfig Read(std::string_view bytes) {
   TIniFile ini;
   ini.LoadText(bytes);
@@ -109,7 +124,7 @@ TEST(SettingsTreeTest, WindowsFileLoadsAndSavesToTheSameBytes) {
   EXPECT_EQ(second.channels[0].mode, "");
 
   ASSERT_TRUE(SaveTree(path, world));
-  EXPECT_EQ(ReadBytes(path), bytes);
+  EXPECT_EQ(ReadBytes(path), WindowsText(WithSecureDefaults(kWindowsTree)));
 }
 
 TEST(SettingsTreeTest, SavedTreeIsPrivateAndReadsBackTheSame) {
@@ -207,8 +222,32 @@ TEST(SettingsTreeTest, GapsMissingKeysAndMissingSections) {
                         "AutoConnect=false\nUpdate=true\nConsole=true\nKeyword=true\nInvisible=true\nAutoAway=false\n"
                         "EnableNickLen=false\nNickLen=9\nEncoding=0\nMacroHeaderWidth=60\n"
                         "EnableSocks=false\nSocksHostname=\nSocksPort=1080\nSocksVersion=4\n"
-                        "EnableSocksAuth=false\nSocksUsername=\nSocksPassword=\n"
-                        "AutoOp.Count=0\nMacroFile.Count=0\nChannel.Count=0\n\n"));
+                        "EnableSocksAuth=false\nSocksUsername=\nSocksPassword=\n" +
+                        std::string(kSecureDefaults) + "AutoOp.Count=0\nMacroFile.Count=0\nChannel.Count=0\n\n"));
+}
+
+TEST(SettingsTreeTest, SecureConnectionKeys) {
+  TWorldConfig world = Read(
+      "[World]\nUnit.Count=1\n[Unit.00]\nUseTLS=true\nPort=6697\n"
+      "TLSFingerprint= 3a:f1 0b 2c9d:4e5f60718293a4b5c6d7e8 f90a1b2c3d4e5f60718293a4b5c6d7e8 \n"
+      "TLSClientCertificate=me.pem\nSASLMechanism=3\nSASLUsername=taro\nSASLPassword=GDGEGF\n");
+  ASSERT_EQ(world.units.size(), 1u);
+  const TServerConfig& unit = world.units[0];
+  EXPECT_TRUE(unit.use_tls);
+  EXPECT_EQ(unit.tls_fingerprint,
+            "3A:F1:0B:2C:9D:4E:5F:60:71:82:93:A4:B5:C6:D7:E8:F9:0A:1B:2C:3D:4E:5F:60:71:82:93:A4:B5:C6:D7:E8");
+  EXPECT_EQ(unit.tls_client_certificate, "me.pem");
+  EXPECT_EQ(unit.sasl_mechanism, kSaslScramSha256);
+  EXPECT_EQ(unit.sasl_username, "taro");
+  EXPECT_EQ(unit.sasl_password, "abc");
+  std::string written = Written(world);
+  EXPECT_NE(written.find("SocksPassword=\r\nUseTLS=true\r\nTLSFingerprint=3A:F1:0B:"), std::string::npos) << written;
+  EXPECT_NE(written.find("SASLUsername=taro\r\nSASLPassword=GDGEGF\r\n"), std::string::npos) << written;
+  EXPECT_EQ(Read(written), world);
+
+  // Anything but 64 hex digits is no fingerprint.
+  for (const char* bad : {"3AF1", "3A:F1:ZZ", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff00"})
+    EXPECT_EQ(NormalizeFingerprint(bad), "") << bad;
 }
 
 TEST(SettingsTreeTest, RepeatedUnitNamesAreMadeUnique) {

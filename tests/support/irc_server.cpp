@@ -3,9 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/loopback_peer.h"
+
 namespace zeph::test {
 
-bool TIrcServer::Start() {
+bool TIrcServer::Start(const TCertificateFiles* tls) {
   std::string ngircd = FindProgram("ngircd");
   if (ngircd.empty()) {
     error_ = "ngircd is not installed";
@@ -19,6 +21,11 @@ bool TIrcServer::Start() {
          << "AdminInfo1 = test\nAdminInfo2 = test\nAdminEMail = test@irc.test\n"
          << "[Limits]\nMaxNickLength = 30\nPingTimeout = 600\nPongTimeout = 60\nMaxJoins = 50\n"
          << "[Options]\nPAM = no\nDNS = no\nIdent = no\n";
+    if (tls) {
+      tls_port_ = FreeLoopbackPort();
+      conf << "[SSL]\nCertFile = " << tls->certificate << "\nKeyFile = " << tls->key << "\nPorts = " << tls_port_
+           << "\n";
+    }
     std::ofstream(conf_file) << conf.str();
     return std::vector<std::string>{ngircd, "-n", "-f", conf_file};
   };

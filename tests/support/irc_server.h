@@ -6,6 +6,7 @@
 
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/test_certificates.h"
 
 namespace zeph::test {
 
@@ -13,8 +14,10 @@ namespace zeph::test {
 class TIrcServer {
  public:
   // False when ngircd is missing or did not come up; Error() says why.
-  bool Start();
+  // With a certificate it also speaks TLS, on TlsPort().
+  bool Start(const TCertificateFiles* tls = nullptr);
   int Port() const { return port_; }
+  int TlsPort() const { return tls_port_; }
   const std::string& Error() const { return error_; }
   void Stop() { process_.Stop(); }
   // A server entry that logs in here as nick, with nick as user name and
@@ -25,6 +28,7 @@ class TIrcServer {
   TTempDir dir_;
   TChildProcess process_;
   int port_ = 0;
+  int tls_port_ = 0;
   std::string error_;
 };
 

@@ -106,6 +106,8 @@ void TLoopbackPeer::Accept() {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   client_ = fd;
   ++accepted_;
+  if (!tls_certificate_.empty())
+    tls_ = std::make_unique<TTlsServerEnd>(tls_certificate_, tls_key_, tls_max_version_);
   client_watch_ = loop_.AddWatch(client_, reading_, false, [this](bool, bool) { Read(); });
 }
 
@@ -114,8 +116,12 @@ void TLoopbackPeer::Read() {
   for (;;) {
     ssize_t n = recv(client_, chunk, sizeof chunk, 0);
     if (n > 0) {
-      received_.append(chunk, static_cast<size_t>(n));
       received_total_ += static_cast<uint64_t>(n);
+      if (tls_) {
+        SendRaw(tls_->FromClient(std::string_view(chunk, static_cast<size_t>(n)), &received_));
+      } else {
+        received_.append(chunk, static_cast<size_t>(n));
+      }
       continue;
     }
     if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -165,7 +171,18 @@ bool TLoopbackPeer::Sync(int timeout_ms) {
   return loop_.RunUntil([&] { return Drained(); }, timeout_ms);
 }
 
-void TLoopbackPeer::Send(std::string_view bytes) {
+void TLoopbackPeer::Send(std::string_view bytes) { SendRaw(tls_ ? tls_->Encrypt(bytes) : std::string(bytes)); }
+
+void TLoopbackPeer::UseTls(const std::string& certificate, const std::string& key, int max_version) {
+  tls_certificate_ = certificate;
+  tls_key_ = key;
+  tls_max_version_ = max_version;
+  tls_.reset();
+  if (client_ >= 0 && !certificate.empty())
+    tls_ = std::make_unique<TTlsServerEnd>(tls_certificate_, tls_key_, tls_max_version_);
+}
+
+void TLoopbackPeer::SendRaw(std::string_view bytes) {
   size_t done = 0;
   while (client_ >= 0 && done < bytes.size()) {
     ssize_t n = send(client_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/poll_loop.h"
+#include "support/tls_server_end.h"
 
 namespace zeph::test {
 
@@ -35,8 +37,17 @@ class TLoopbackPeer {
   // client. The client must be a socket of this process.
   bool Sync(int timeout_ms = 5000);
 
+  // With TLS, the bytes are encrypted first.
   void Send(std::string_view bytes);
+  // The bytes as they are, past TLS.
+  void SendRaw(std::string_view bytes);
   void CloseClient();
+  // From now on, the current connection and every later one, TLS with this
+  // certificate (see TTlsServerEnd); Received and Send are then the plain
+  // text. An empty certificate: plain again.
+  void UseTls(const std::string& certificate, const std::string& key, int max_version = 0);
+  // TLS of the current connection; null without.
+  TTlsServerEnd* Tls() { return tls_.get(); }
   // A peer that stops reading lets the client's send buffer fill up.
   void SetReading(bool reading);
   // Called after each receipt; may Send or CloseClient.
@@ -58,6 +69,10 @@ class TLoopbackPeer {
   int accepted_ = 0;
   bool reading_ = true;
   std::string received_;
+  std::string tls_certificate_;
+  std::string tls_key_;
+  int tls_max_version_ = 0;
+  std::unique_ptr<TTlsServerEnd> tls_;
   // Of the current connection: the client's port and the bytes each way.
   int client_port_ = 0;
   uint64_t sent_total_ = 0;

@@ -17,11 +17,27 @@ SessionTest::SessionTest() {
   config_.realname = "Full Name";
   prefs_.LogRootDir.clear();
   loop_.SetWallTimeMs(1'700'000'000'000);
+  server_.on_data = [this](test::TLoopbackPeer&) { AnswerCapAsUnknown(); };
+}
+
+void SessionTest::AnswerCapAsUnknown() {
+  const std::string& received = server_.Received();
+  if (cap_scanned_ > received.size()) cap_scanned_ = 0;
+  for (size_t at; (at = received.find("CAP LS 302\r\n", cap_scanned_)) != std::string::npos;) {
+    cap_scanned_ = at + 1;
+    if (!server_knows_cap_) server_.Send(":irc.test 421 * CAP :Unknown command\r\n");
+  }
 }
 
 SessionTest::~SessionTest() { world_.reset(); }
 
 void SessionTest::Start() {
+  Build();
+  ASSERT_TRUE(server_.WaitFor("CAP LS 302\r\n"));
+  Settle();
+}
+
+void SessionTest::Build() {
   world_ = std::make_unique<TWorld>(loop_, prefs_, formats_);
   world_->SetMacros(&macros_);
   handlers_ = std::make_unique<TProtocol>(*world_);
@@ -34,8 +50,6 @@ void SessionTest::Start() {
   world_->Attach();
   unit_ = world_->Units().front().get();
   unit_->Connect();
-  ASSERT_TRUE(server_.WaitFor("USER "));
-  Settle();
 }
 
 void SessionTest::LogIn() {

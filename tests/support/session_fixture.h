@@ -34,6 +34,9 @@ class SessionTest : public testing::Test {
   // piece of a line (tests run in UTC).
   static constexpr const char* kTimePiece = "22:13 ";
 
+  // Whether the scripted server knows CAP. Without (the default), it
+  // answers every CAP LS with 421 as such a server does.
+  bool server_knows_cap_ = false;
   // The unit's tree entry, before Start builds it.
   TServerConfig config_;
   TPreferences prefs_;
@@ -46,8 +49,10 @@ class SessionTest : public testing::Test {
   TUnit* unit_ = nullptr;
 
   // Builds the world and the unit and connects it; waits until the server
-  // has the registration lines.
+  // has the registration lines (or, where they wait for it, CAP LS).
   void Start();
+  // The same without waiting for the server.
+  void Build();
   // Called when the world exists, before its units are built: a place to
   // install protocol handlers and the like.
   virtual void OnWorldCreated() {}
@@ -67,7 +72,10 @@ class SessionTest : public testing::Test {
   static bool Contains(const TLineStore& log, const std::string& part);
 
  private:
+  void AnswerCapAsUnknown();
+
   size_t sent_offset_ = 0;
+  size_t cap_scanned_ = 0;
 };
 
 }  // namespace zeph::test

@@ -16,6 +16,7 @@ class TSocketRecorder : public TSocketListener {
   std::vector<std::string> lines;  // lines read inside each data report
   int error_kind = -1;
   std::string error_text;
+  TPeerCertificate refused;  // the certificate of the last refusal
   std::function<void(const std::string& event, TStreamSocket& socket)> on_event;
 
   bool Saw(const std::string& event) const;
@@ -26,6 +27,10 @@ class TSocketRecorder : public TSocketListener {
   void OnSocketData(TStreamSocket& s) override;
   void OnSocketWritable(TStreamSocket& s) override { Record("writable", s); }
   void OnSocketError(TStreamSocket& s, int kind, const std::string& text) override;
+  void OnSocketCertificateRefused(TStreamSocket& s, const TPeerCertificate& certificate) override {
+    refused = certificate;
+    Record("refused", s);
+  }
 
  private:
   void Record(const std::string& event, TStreamSocket& socket);

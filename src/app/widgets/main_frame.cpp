@@ -33,6 +33,7 @@
 #include "app/main_commands.h"
 #include "app/tray_text.h"
 #include "app/window_snap.h"
+#include "app/widgets/certificate_dialog.h"
 #include "app/widgets/log_view_factory.h"
 #include "app/widgets/reply_window_host.h"
 #include "display/widgets/history_window.h"
@@ -405,6 +406,10 @@ void CMainFrame::PutOnClipboard(const std::string& text) { QGuiApplication::clip
 
 bool CMainFrame::IsCtrlHeld() const {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void CMainFrame::AskAboutCertificate(TUnit& unit, const TPeerCertificate& certificate) {
+  ShowCertificateDialog(this, world_, unit.Id(), certificate);
 }
 
 void CMainFrame::BuildTray() {

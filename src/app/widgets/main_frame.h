@@ -125,6 +125,7 @@ class CMainFrame final : public QMainWindow,
   void AddProtocolLine(TUnit& unit, bool sent, const std::string& line) override;
   // TUserPrompts
   bool IsCtrlHeld() const override;
+  void AskAboutCertificate(TUnit& unit, const TPeerCertificate& certificate) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -21,6 +21,7 @@
 #include "app/application.h"
 #include "app/first_start.h"
 #include "app/widgets/ok_cancel.h"
+#include "app/widgets/server_tls_page.h"
 #include "platform/qt/qt_text.h"
 #include "settings/preference_file.h"
 
@@ -201,6 +202,8 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   pform->addRow(Q("ユーザ名:"), socks_user);
   pform->addRow(Q("パスワード:"), socks_password);
   pages->addTab(proxy, Q("プロキシ"));
+  auto* secure = new TServerTlsPage(config, port, app.Folders().config);
+  pages->addTab(secure, Q("TLS・SASL"));
   layout->addWidget(OkCancel(&dialog));
 
   if (dialog.exec() != QDialog::Accepted) return;
@@ -237,6 +240,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   config.enable_socks_auth = socks_auth->isChecked();
   config.socks_username = FromQString(socks_user->text());
   config.socks_password = FromQString(socks_password->text());
+  secure->Apply(&config);
   std::vector<std::string> wanted = LinesOf(channel_box);
 
   if (unit_id == kNoNode) {
