@@ -394,8 +394,7 @@ void RunGroupEditor(QWidget* parent, TApplication& app) {
     prefs.groups[i].name = FromQString(boxes[i].first->text());
     prefs.groups[i].masks = LinesOf(boxes[i].second);
   }
-  app.SavePreferences();
-  app.World().ApplyPreferences();
+  app.PreferencesChanged();
 }
 
 void RunTreeEditor(QWidget* parent, TApplication& app) {
