@@ -147,7 +147,7 @@ TEST_F(MainFrameMacrosTest, MacroActionsReachTheWindowAndItsCommands) {
   window.WindowCommand("show");
   EXPECT_FALSE(frame_->isMinimized());
   // A command for the unit runs as its menu item would.
-  window.RunCommand(Unit(), TMainCommand::Connect);
+  app_->Macros().Commands().RunCommand(Unit(), "Connect");
   EXPECT_TRUE(server_.WaitFor("USER "));
   EXPECT_EQ(window.SelectedText(), "");
 }

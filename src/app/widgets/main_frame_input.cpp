@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,6 +214,45 @@ bool CMainFrame::HandlePaneKey(QWidget* widget, QKeyEvent* key) {
   return true;
 }
 
+// --- The focused text -------------------------------------------------------------------------
+
+namespace {
+
+// The log view a widget belongs to: the view or its viewport.
+TLogView* ViewOfWidget(QWidget* widget) {
+  if (auto* view = qobject_cast<TLogView*>(widget)) return view;
+  return widget ? qobject_cast<TLogView*>(widget->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+// The log a context menu was opened on, else the focused log or line edit,
+// else the current log: where the user's selection is.
+void CMainFrame::CopySelection() {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !menu_view_ && edit->hasSelectedText()) {
+    edit->copy();
+    return;
+  }
+  TLogView* view = menu_view_ ? menu_view_.data() : ViewOfWidget(focus);
+  if (!view && CurrentLog() && CurrentLog()->HasSelection()) view = CurrentLog();
+  if (!view && ConsoleLog() && ConsoleLog()->HasSelection()) view = ConsoleLog();
+  if (view) view->CopySelection();
+}
+
+void CMainFrame::SelectAll() {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !menu_view_) {
+    edit->selectAll();
+    return;
+  }
+  TLogView* view = menu_view_ ? menu_view_.data() : ViewOfWidget(focus);
+  if (!view) view = CurrentLog();
+  if (view) view->SelectAll();
+}
+
+void CMainFrame::InsertInput(const std::string& text) { input_->insert(ToQString(text)); }
+
 // --- Paste and multi-line send -----------------------------------------------------------------
 
 void CMainFrame::Paste() {
@@ -231,7 +271,7 @@ void CMainFrame::Paste() {
   }
 }
 
-void CMainFrame::SendMultiLineDialog() {
+void CMainFrame::SendMultiLine() {
   TUnit* unit = world_.SelectedUnit();
   TChannel* target = world_.SelectedTarget();
   if (!unit || !target || target->IsDccChat() || !CanTakeMultiLinePaste(unit, target)) return;
@@ -348,27 +388,9 @@ void CMainFrame::ShowTreeMenu(const QPoint& at) {
 
 // --- Windows of the commands -------------------------------------------------------------------
 
-void CMainFrame::OpenMemberWindow() {
-  TChannel* target = world_.SelectedTarget();
-  if (target && target->IsChannel() && target->IsJoined()) member_windows_->Open(*target, this);
-}
+void CMainFrame::OpenMemberWindow(TChannel& channel) { member_windows_->Open(channel, this); }
 
-void CMainFrame::OpenProtocolLog() {
-  if (TUnit* unit = world_.SelectedUnit()) protocol_logs_->Open(*unit);
-}
-
-void CMainFrame::OpenChannelList() {
-  if (TUnit* unit = world_.SelectedUnit(); unit && unit->IsLoggedIn()) {
-    app_.Protocol().Numerics().Windows().OpenChannelList(*unit);
-  }
-}
-
-void CMainFrame::OpenMaskList(char letter) {
-  TUnit* unit = world_.SelectedUnit();
-  TChannel* target = world_.SelectedTarget();
-  const std::optional<TMaskListKind> kind = MaskListKindOf(letter);
-  if (unit && target && kind) app_.Protocol().Numerics().Windows().OpenMaskList(*unit, *target, *kind);
-}
+void CMainFrame::OpenProtocolLog(TUnit& unit) { protocol_logs_->Open(unit); }
 
 void CMainFrame::OpenHistory(bool keywords) {
   QPointer<THistoryWindow>& window = keywords ? keyword_history_ : url_history_;
@@ -377,6 +399,8 @@ void CMainFrame::OpenHistory(bool keywords) {
     TLineHistory& history = keywords ? world_.KeywordHistory() : world_.UrlHistory();
     window = new THistoryWindow(history, keywords ? Q("キーワード履歴") : Q("URL履歴"), this);
     window->setWindowFlag(Qt::Window);
+    window->View().SetLook(look_);
+    ApplyLogPreferences(window->View(), world_.Preferences());
     if (place.Width() > 0 && place.Height() > 0) window->resize(place.Width(), place.Height());
     window->open_line = [this](const TLinkKey& key) {
       TUnit* unit = world_.FindUnitById(key.unit);

@@ -74,6 +74,13 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   TWorld& world = app.World();
   TUnit* unit = world.FindUnitById(unit_id);
   TServerConfig config = unit ? unit->Config() : TServerConfig();
+  // The boxes show the unit's own switches, which the preferences set when
+  // it was built.
+  if (unit) {
+    config.update = unit->UpdateSwitch();
+    config.console = unit->ConsoleSwitch();
+    config.keyword = unit->KeywordSwitch();
+  }
   QDialog dialog(parent);
   dialog.setWindowTitle(unit ? Q("サーバのプロパティ") : Q("サーバを追加"));
   auto* layout = new QVBoxLayout(&dialog);
@@ -237,24 +244,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   config.enable_socks_auth = socks_auth->isChecked();
   config.socks_username = FromQString(socks_user->text());
   config.socks_password = FromQString(socks_password->text());
-  std::vector<std::string> wanted = LinesOf(channel_box);
-
-  if (unit_id == kNoNode) {
-    config.channels.clear();
-    for (const std::string& c : wanted) config.channels.push_back(NewChannelConfig(c, true));
-    if (world.AddUnit(config)) world.SaveTree();
-    return;
-  }
-  unit = world.FindUnitById(unit_id);
-  if (!unit) return;
-  if (config.name != unit->Name() && !world.FindUnit(config.name)) world.RenameUnit(*unit, config.name);
-  config.name = unit->Name();
-  config.channels = unit->Config().channels;
-  unit->Config() = config;
-  unit->FollowSwitchPreferences();
-  for (const std::string& c : wanted)
-    if (!unit->FindChannel(c)) world.CreateTarget(*unit, NewChannelConfig(c, true), TTargetKind::Channel, false);
-  world.SaveTree();
+  ApplyServerProperty(world, unit_id, std::move(config), LinesOf(channel_box));
 }
 
 void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit_id, TNodeId channel_id) {
