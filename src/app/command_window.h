@@ -25,6 +25,7 @@ class TCommandWindow {
   virtual void FollowLayoutSwitches() {}
 
   // Other windows.
+  virtual bool HasDccWindow() const { return false; }
   virtual void ShowDccWindow() {}
   virtual void OpenHistory(bool keywords) {}
   virtual void OpenProtocolLog(TUnit& unit) {}

@@ -38,7 +38,8 @@ void EditMasks(TCommandContext& c) {
 
 constexpr TCommand kMain[] = {
     {.name = "dcc", .aliases = "dccsend", .shown_name = "Dcc", .text = "DCCファイル送受信(&D)...", .keys = "Alt+D",
-     .menu = M::kMain, .tray_place = 2, .tray_text = "DCCファイル送受信(&D)...\tAlt+D", .state = Always,
+     .menu = M::kMain, .tray_place = 2, .tray_text = "DCCファイル送受信(&D)...\tAlt+D",
+     .state = [](const TCommandContext& c) { return Enabled(c.window.HasDccWindow()); },
      .run = [](TCommandContext& c) { c.window.ShowDccWindow(); }},
     {.name = "keywordhistory", .aliases = "keywordbackward keywordforward", .shown_name = "KeywordHistory",
      .text = "キーワード履歴(&K)...", .keys = "Alt+H", .menu = M::kMain, .state = Always,

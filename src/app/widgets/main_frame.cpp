@@ -78,10 +78,6 @@ QIcon TrayIconOf(QColor colour) {
   return QIcon(pixmap);
 }
 
-TThemeFolders ThemeFoldersOf(const TAppFolders& folders) {
-  return {folders.shared_theme, folders.shared_theme_image, folders.profile_theme, folders.profile_theme_image};
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
@@ -168,7 +164,8 @@ void CMainFrame::BuildPanes() {
   input_->setObjectName(QStringLiteral("InputLine"));
   current_layout->addWidget(input_);
   log_splitter_->addWidget(current);
-  look_ = ApplyViewSettings(app_.ViewSettings(), ThemeFoldersOf(app_.Folders()), world_.Preferences().WholeLine);
+  look_whole_line_ = world_.Preferences().WholeLine;
+  look_ = ApplyViewSettings(app_.ViewSettings(), app_.ThemeFolders(), look_whole_line_);
   console_ = MakeLogView(world_.Console(), true, look_, world_.Preferences(), nullptr);
   console_->setObjectName(QStringLiteral("Console"));
   ListenTo(console_);

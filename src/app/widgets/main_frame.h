@@ -188,6 +188,7 @@ class CMainFrame final : public QMainWindow,
   void EditTree() override;
   void EditMacros() override;
   void EditPopupMenu() override;
+  bool HasDccWindow() const override { return dcc_windows_ != nullptr; }
   void CopySelection() override;
   void SelectAll() override;
   void Paste() override;
@@ -258,6 +259,7 @@ class CMainFrame final : public QMainWindow,
   TDccWindows* dcc_windows_ = nullptr;
   std::unique_ptr<TQtShell> shell_;
   std::shared_ptr<const TScreenLook> look_;
+  bool look_whole_line_ = false;  // the WholeLine the look was made with
   TWorld& world_;
   TWindowLayout::TMain& layout_;
   std::unique_ptr<TServerTreeModel> tree_model_;

@@ -19,6 +19,7 @@ namespace zeph {
 void CMainFrame::SetDccWindows(TDccWindows* windows) {
   dcc_windows_ = windows;
   setAcceptDrops(windows != nullptr && !closing_);
+  UpdateActions();
   // WHOIS dialogs opened from now on take files for their nick.
   reply_host_->Views().send_files = [this](TUnit& unit, const std::string& nick, const QStringList& paths) {
     if (dcc_windows_) dcc_windows_->SendFiles(unit, nick, paths);

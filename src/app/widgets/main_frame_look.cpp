@@ -16,7 +16,8 @@
 namespace zeph {
 
 void CMainFrame::ApplyLook() {
-  look_ = ApplyViewSettings(app_.ViewSettings(), app_.ThemeFolders(), world_.Preferences().WholeLine);
+  look_whole_line_ = world_.Preferences().WholeLine;
+  look_ = ApplyViewSettings(app_.ViewSettings(), app_.ThemeFolders(), look_whole_line_);
   ForEachLogView([this](TLogView& view) { view.SetLook(look_); });
   for (auto& [id, list] : member_views_)
     if (list) ApplyListLook(*list, *look_);
@@ -33,7 +34,7 @@ void CMainFrame::ApplyPaneLook() {
 
 void CMainFrame::FollowPreferences() {
   // WholeLine is part of the look.
-  ApplyLook();
+  if (world_.Preferences().WholeLine != look_whole_line_) ApplyLook();
   ForEachLogView([this](TLogView& view) { ApplyLogPreferences(view, world_.Preferences()); });
   ArrangeSplitters();
   UpdateTrayVisibility();
