@@ -75,6 +75,11 @@ void AskInvite(TCommandContext& c) {
   if (nick && unit && (target = c.Target()) && unit->IsLoggedIn()) unit->SendInvite(*nick, target->Name());
 }
 
+// A mask list is a window: without one (headless) nothing is asked for.
+TCommandState MaskListState(const TCommandContext& c) {
+  return Enabled(IsActiveChannel(c) && c.app.Protocol().Numerics().Windows().Host());
+}
+
 template <char kLetter>
 void OpenMaskList(TCommandContext& c) {
   TUnit* unit = c.Unit();
@@ -127,13 +132,13 @@ constexpr TCommand kCommands[] = {
     {.name = "invite", .shown_name = "Invite", .text = "招待(&I)...", .keys = "Alt+I", .menu = M::kChannel,
      .state = ActiveChannel, .run = AskInvite},
     {.name = "mode-b", .shown_name = "Mode-b", .text = "+b バンリスト(&B)...", .keys = "Alt+B", .menu = M::kChannel,
-     .separator_before = true, .state = ActiveChannel, .run = OpenMaskList<'b'>},
+     .separator_before = true, .state = MaskListState, .run = OpenMaskList<'b'>},
     {.name = "mode-e", .shown_name = "Mode-e", .text = "+e バン例外リスト(E)...", .keys = "Alt+E",
-     .menu = M::kChannel, .state = ActiveChannel, .run = OpenMaskList<'e'>},
+     .menu = M::kChannel, .state = MaskListState, .run = OpenMaskList<'e'>},
     {.name = "mode-i", .shown_name = "Mode-I", .text = "+I 招待ユーザリスト(&V)...", .keys = "Alt+V",
-     .menu = M::kChannel, .state = ActiveChannel, .run = OpenMaskList<'I'>},
+     .menu = M::kChannel, .state = MaskListState, .run = OpenMaskList<'I'>},
     {.name = "mode-r", .shown_name = "Mode-R", .text = "+R オペレータ復活リスト(&R)...", .keys = "Alt+Shift+R",
-     .menu = M::kChannel, .state = ActiveChannel, .run = OpenMaskList<'R'>},
+     .menu = M::kChannel, .state = MaskListState, .run = OpenMaskList<'R'>},
     {.name = "member", .shown_name = "Member", .text = "メンバ情報(&W)...", .keys = "Alt+W", .menu = M::kChannel,
      .separator_before = true, .state = ActiveChannel,
      .run = [](TCommandContext& c) {

@@ -14,6 +14,11 @@ void InsertCode(TCommandContext& c) {
   c.window.InsertInput(std::string(1, kCode));
 }
 
+TCommandState OwnAddressState(const TCommandContext& c) {
+  TUnit* unit = c.Unit();
+  return Enabled(unit && !unit->OwnAddressText().empty());
+}
+
 // Our address as the DCC offers give it.
 void InsertOwnAddress(TCommandContext& c) {
   TUnit* unit = c.Unit();
@@ -29,7 +34,7 @@ constexpr TCommand kCommands[] = {
     {.name = "selectall", .shown_name = "SelectAll", .text = "すべて選択(&A)", .state = Always,
      .run = [](TCommandContext& c) { c.window.SelectAll(); }},
     {.name = "myaddress", .shown_name = "MyAddress", .text = "自分のIPアドレスを貼り付け(&M)", .keys = "Alt+Y",
-     .menu = M::kEdit, .state = WithUnit, .run = InsertOwnAddress},
+     .menu = M::kEdit, .state = OwnAddressState, .run = InsertOwnAddress},
     {.name = "sendmultiline", .shown_name = "SendMultiLine", .text = "複数行を送信(&M)...", .keys = "Ctrl+D",
      .menu = M::kEdit, .state = Always, .run = [](TCommandContext& c) { c.window.SendMultiLine(); }},
     {.name = "coloreffect", .shown_name = "ColorEffect", .text = "色(&C)...", .keys = "Alt+K", .menu = M::kEffects,

@@ -18,9 +18,11 @@ namespace {
 
 using M = TCommandMenu;
 
+// The first member chosen is the one the menu opened on.
 TCommandState MembersChosen(const TCommandContext& c) {
   TChannel* channel = c.Target();
-  return Enabled(c.Unit() && channel && channel->IsChannel() && !c.nicks.empty());
+  return Enabled(c.Unit() && channel && channel->IsChannel() && !c.nicks.empty() &&
+                 channel->Members().FindMember(c.nicks.front()));
 }
 
 // Runs for each chosen member while the unit is logged in.

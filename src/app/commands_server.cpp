@@ -107,6 +107,12 @@ void AskTalk(TCommandContext& c) {
   if (TUnit* unit = c.Unit(); nick && unit) OpenTalk(c.world, *unit, *nick);
 }
 
+// The list is a window: without one (headless) there is nothing to open.
+TCommandState ChannelListState(const TCommandContext& c) {
+  TUnit* unit = c.Unit();
+  return Enabled(unit && unit->IsLoggedIn() && c.app.Protocol().Numerics().Windows().Host());
+}
+
 void OpenChannelList(TCommandContext& c) {
   if (TUnit* unit = c.Unit(); unit && unit->IsLoggedIn()) c.app.Protocol().Numerics().Windows().OpenChannelList(*unit);
 }
@@ -151,7 +157,7 @@ constexpr TCommand kCommands[] = {
     {.name = "talk", .shown_name = "Talk", .text = "トーク(&T)...", .menu = M::kServer, .state = WithUnit,
      .run = AskTalk},
     {.name = "list", .shown_name = "List", .text = "チャンネル一覧(&L)...", .keys = "Alt+Shift+L",
-     .menu = M::kServer, .state = LoggedIn, .run = OpenChannelList},
+     .menu = M::kServer, .state = ChannelListState, .run = OpenChannelList},
     {.name = "addserver", .shown_name = "AddServer", .text = "サーバを追加(&S)...", .keys = "Ctrl+Q",
      .menu = M::kServer, .separator_before = true, .toolbar = true, .state = Always,
      .run = [](TCommandContext& c) { c.window.EditServer(kNoNode); }},
