@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/command_registry.h"
+#include "app/main_commands.h"
 #include "engine/channel.h"
 #include "platform/poll_loop.h"
 #include "platform/sjis.h"
@@ -418,6 +419,46 @@ TEST(CommandsTest, MemberPingCarriesTheTickTheReplyIsMeasuredAgainst) {
   const int64_t tick = std::stoll(sent.substr(prefix.size()));
   EXPECT_GE(tick, before);
   EXPECT_LE(tick, after);
+}
+
+// --- What commands and dialogs change reaches the model at once -------------
+
+// The server property sheet's switch boxes are the unit's own switches.
+TEST(CommandsTest, ServerPropertySwitchesActOnTheUnit) {
+  TCommandWorld world(TState::kIdle);
+  TServerConfig config = world.Unit().Config();
+  config.update = false;
+  config.console = false;
+  config.keyword = true;
+  ApplyServerProperty(world.World(), world.Unit().Id(), config, {"#more"});
+  EXPECT_FALSE(world.Unit().UpdateSwitch());
+  EXPECT_FALSE(world.Unit().ConsoleSwitch());
+  EXPECT_TRUE(world.Unit().KeywordSwitch());
+  EXPECT_NE(world.Unit().FindChannel("#more"), nullptr);
+}
+
+// A changed IPAddress (or method) takes effect at once, not at the next
+// login.
+TEST(CommandsTest, OwnAddressFollowsAChangedSettingAtOnce) {
+  TCommandWorld world(TState::kLoggedIn);
+  EXPECT_EQ(world.Unit().OwnAddressText(), "127.0.0.1");
+  world.app->Preferences().IPAddress = "127.0.0.2";
+  world.app->PreferencesChanged();
+  EXPECT_TRUE(world.loop.RunUntil([&] { return world.Unit().OwnAddressText() == "127.0.0.2"; }));
+}
+
+// A talk's switches set by hand stay through the ticks; they follow the
+// preferences again when those change.
+TEST(CommandsTest, TalkSwitchesFollowChangedPreferencesNotTheTick) {
+  TCommandWorld world(TState::kTalk);
+  TChannel& talk = *world.World().SelectedTarget();
+  talk.SetUpdateSwitch(false);
+  for (int i = 0; i < 3; ++i) world.World().OnTick();
+  EXPECT_FALSE(talk.UpdateSwitch());
+  world.app->Preferences().TalkAllLog = false;
+  world.app->PreferencesChanged();
+  EXPECT_TRUE(talk.UpdateSwitch());
+  EXPECT_FALSE(talk.ConsoleSwitch());
 }
 
 }  // namespace
