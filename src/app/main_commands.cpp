@@ -100,4 +100,54 @@ void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
   world.SaveTree();
 }
 
+void ApplyChannelProperty(TWorld& world, TNodeId unit_id, TNodeId channel_id, const TChannelConfig& config) {
+  TUnit* unit = world.FindUnitById(unit_id);
+  if (!unit) return;
+  if (channel_id == kNoNode) {
+    if (config.name.empty() || unit->FindChannel(config.name)) return;
+    world.CreateTarget(*unit, config, TTargetKind::Channel, true);
+  } else if (TChannel* target = unit->FindById(channel_id)) {
+    target->ApplyConfig(config);
+  } else {
+    return;
+  }
+  world.SaveTree();
+}
+
+std::optional<std::vector<std::string>> MasksOf(const TWorld& world, TSelectionIds ids, TMaskList list) {
+  switch (list) {
+    case TMaskList::kWorldAutoOp: return world.auto_op_masks;
+    case TMaskList::kIgnore: return world.ignore_masks;
+    case TMaskList::kServerAutoOp:
+      if (TUnit* unit = UnitOf(world, ids)) return unit->Config().auto_op_masks;
+      break;
+    case TMaskList::kChannelAutoOp:
+      if (TChannel* channel = TargetOf(world, ids)) return channel->AutoOpMasks();
+      break;
+  }
+  return std::nullopt;
+}
+
+void StoreMasks(TWorld& world, TSelectionIds ids, TMaskList list, std::vector<std::string> masks) {
+  switch (list) {
+    case TMaskList::kWorldAutoOp: world.auto_op_masks = std::move(masks); break;
+    case TMaskList::kIgnore: world.ignore_masks = std::move(masks); break;
+    case TMaskList::kServerAutoOp:
+      if (TUnit* unit = UnitOf(world, ids)) {
+        unit->Config().auto_op_masks = std::move(masks);
+        break;
+      }
+      return;
+    case TMaskList::kChannelAutoOp:
+      if (TChannel* channel = TargetOf(world, ids)) {
+        TChannelConfig config = channel->ToConfig();
+        config.auto_op_masks = std::move(masks);
+        channel->ApplyConfig(config);
+        break;
+      }
+      return;
+  }
+  world.SaveTree();
+}
+
 }  // namespace zeph

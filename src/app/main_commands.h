@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "app/command.h"
+#include "app/command_window.h"
 #include "engine/channel_mode.h"
 #include "engine/world.h"
 
@@ -36,5 +39,16 @@ void SendActionTo(TWorld& world, TSelectionIds ids, const std::string& text);
 // its unit the switches of the sheet, a new name when it is free, and the
 // channels named that it lacks. The tree is saved.
 void ApplyServerProperty(TWorld& world, TNodeId unit, TServerConfig config, const std::vector<std::string>& channels);
+
+// The channel dialog's answer: a new entry (channel kNoNode) is made and
+// selected unless the unit has the name; an existing one takes the edited
+// settings. The tree is saved.
+void ApplyChannelProperty(TWorld& world, TNodeId unit, TNodeId channel, const TChannelConfig& config);
+
+// The masks of a list for the selection it was opened on; nothing when the
+// server or channel it belongs to is gone.
+std::optional<std::vector<std::string>> MasksOf(const TWorld& world, TSelectionIds ids, TMaskList list);
+// The edited list back where it came from; the tree is saved.
+void StoreMasks(TWorld& world, TSelectionIds ids, TMaskList list, std::vector<std::string> masks);
 
 }  // namespace zeph

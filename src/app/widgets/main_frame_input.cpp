@@ -285,7 +285,7 @@ void CMainFrame::OpenPasteConfirmation(const std::string& text) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   TWindowRect& place = app_.WindowLayout().paste;
   if (place.Width() > 0 && place.Height() > 0) dialog->resize(place.Width(), place.Height());
-  dialog->preferences_changed = [this] { app_.SavePreferences(); };
+  dialog->preferences_changed = [this] { app_.PreferencesChanged(); };
   connect(dialog, &QDialog::finished, this, [dialog, &place] {
     place = TWindowRect::At(place.left, place.top, dialog->width(), dialog->height());
   });

@@ -290,41 +290,20 @@ void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit_id, TNodeId c
   config.console = console->isChecked();
   config.keyword = keyword->isChecked();
   config.auto_op_masks = LinesOf(masks);
-  unit = world.FindUnitById(unit_id);
-  if (!unit) return;
-  if (channel_id == kNoNode) {
-    if (config.name.empty() || unit->FindChannel(config.name)) return;
-    world.CreateTarget(*unit, config, TTargetKind::Channel, true);
-  } else if (TChannel* target = unit->FindById(channel_id)) {
-    target->ApplyConfig(config);
-  } else {
-    return;
-  }
-  world.SaveTree();
+  ApplyChannelProperty(world, unit_id, channel_id, config);
 }
 
 void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list) {
   TWorld& world = app.World();
   TSelectionIds ids = SelectedIds(world);
-  std::vector<std::string> masks;
+  std::optional<std::vector<std::string>> masks = MasksOf(world, ids, list);
+  if (!masks) return;
   QString title;
   switch (list) {
-    case TMaskList::kWorldAutoOp:
-      masks = world.auto_op_masks;
-      title = Q("自動オペレータの設定");
-      break;
-    case TMaskList::kIgnore:
-      masks = world.ignore_masks;
-      title = Q("無視リストの設定");
-      break;
-    case TMaskList::kServerAutoOp:
-      if (TUnit* unit = UnitOf(world, ids)) masks = unit->Config().auto_op_masks;
-      else return;
-      title = Q("自動オペレータの設定 - ") + ToQString(UnitOf(world, ids)->Name());
-      break;
+    case TMaskList::kWorldAutoOp: title = Q("自動オペレータの設定"); break;
+    case TMaskList::kIgnore: title = Q("無視リストの設定"); break;
+    case TMaskList::kServerAutoOp: title = Q("自動オペレータの設定 - ") + ToQString(UnitOf(world, ids)->Name()); break;
     case TMaskList::kChannelAutoOp:
-      if (TChannel* channel = TargetOf(world, ids)) masks = channel->AutoOpMasks();
-      else return;
       title = Q("自動オペレータの設定 - ") + ToQString(TargetOf(world, ids)->Name());
       break;
   }
@@ -332,29 +311,10 @@ void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list) {
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(new QLabel(Q("マスク (nick!user@host、1行に1つ):"), &dialog));
-  auto* box = LinesBox(masks, &dialog);
+  auto* box = LinesBox(*masks, &dialog);
   layout->addWidget(box);
   layout->addWidget(OkCancel(&dialog));
-  if (dialog.exec() != QDialog::Accepted) return;
-  masks = LinesOf(box);
-  switch (list) {
-    case TMaskList::kWorldAutoOp: world.auto_op_masks = masks; break;
-    case TMaskList::kIgnore: world.ignore_masks = masks; break;
-    case TMaskList::kServerAutoOp:
-      if (TUnit* unit = UnitOf(world, ids)) unit->Config().auto_op_masks = masks;
-      else return;
-      break;
-    case TMaskList::kChannelAutoOp:
-      if (TChannel* channel = TargetOf(world, ids)) {
-        TChannelConfig config = channel->ToConfig();
-        config.auto_op_masks = masks;
-        channel->ApplyConfig(config);
-      } else {
-        return;
-      }
-      break;
-  }
-  world.SaveTree();
+  if (dialog.exec() == QDialog::Accepted) StoreMasks(world, ids, list, LinesOf(box));
 }
 
 void RunGroupEditor(QWidget* parent, TApplication& app) {
