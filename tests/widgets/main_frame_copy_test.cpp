@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include "display/widgets/log_view.h"
 #include "macro/macros.h"
@@ -33,20 +31,10 @@ class MainFrameCopyTest : public MainFrameTest {
   }
   // Chooses the item of the log view's own menu with this caption.
   void ChooseInMenu(TLogView& view, const QString& caption) {
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* action : menu->actions())
-          if (action->text() == caption) {
-            action->trigger();
-            chosen = true;
-          }
-        menu->close();
-      }
-    });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint());
-    QApplication::sendEvent(&view, &event);
-    EXPECT_TRUE(chosen) << caption.toStdString();
+    EXPECT_TRUE(ChooseInPopup(caption, [&] {
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint());
+      QApplication::sendEvent(&view, &event);
+    })) << caption.toStdString();
   }
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 };
