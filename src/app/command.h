@@ -103,6 +103,9 @@ struct TCommand {
   std::string_view text;  // UTF-8; the menu item's text
   // Key sequences in the portable form ("Alt+Shift+Q"), separated by blanks.
   std::string_view keys;
+  // Keys of the input line and the search box alone, where plain keys
+  // such as Ctrl+Tab or Alt+Up move about the tree.
+  std::string_view input_keys;
   TCommandMenu menu = TCommandMenu::kNone;
   bool separator_before = false;
   bool checkable = false;

@@ -14,6 +14,7 @@ std::span<const TCommand> ChannelCommands();
 std::span<const TCommand> EditCommands();
 std::span<const TCommand> OptionCommands();
 std::span<const TCommand> MemberCommands();
+std::span<const TCommand> NavigationCommands();
 
 TCommandState Enabled(bool on);
 TCommandState Checked(bool enabled, bool checked);

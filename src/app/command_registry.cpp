@@ -12,7 +12,7 @@ std::span<const TCommand> Commands() {
   static const std::vector<TCommand> all = [] {
     std::vector<TCommand> commands;
     for (std::span<const TCommand> part : {MainMenuCommands(), ServerCommands(), ChannelCommands(), EditCommands(),
-                                           OptionCommands(), MemberCommands()})
+                                           OptionCommands(), MemberCommands(), NavigationCommands()})
       commands.insert(commands.end(), part.begin(), part.end());
     return commands;
   }();

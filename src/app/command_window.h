@@ -23,6 +23,9 @@ class TCommandWindow {
   // The menu bar, the toolbar and the topmost state follow the window
   // layout, which the commands change.
   virtual void FollowLayoutSwitches() {}
+  // Whether the tree shows the unit's targets; without a tree they all
+  // count as shown.
+  virtual bool IsExpanded(TNodeId unit) const { return true; }
 
   // Other windows.
   virtual bool HasDccWindow() const { return false; }

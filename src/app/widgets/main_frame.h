@@ -235,7 +235,7 @@ class CMainFrame final : public QMainWindow,
   TLogView* CurrentLog() const;
   TLogView* ConsoleLog() const;
   QWidget* CurrentMemberList() const;
-  bool IsExpanded(TNodeId unit) const;
+  bool IsExpanded(TNodeId unit) const override;
   void OpenPasteConfirmation(const std::string& text);
   void ShowSearch();
   void HideSearch();

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "app/application.h"
+#include "app/command_registry.h"
 #include "app/keyboard_navigation.h"
 #include "app/paste_text.h"
 #include "app/widgets/main_frame.h"
@@ -112,7 +113,6 @@ bool CMainFrame::RunKeyCommand(const TKeyCommand& command, QWidget* from) {
   const bool from_search = from != input_;
   TLogView* log = CurrentLog();
   TLogView* console = ConsoleLog();
-  const TIsExpanded expanded = [this](TNodeId unit) { return IsExpanded(unit); };
   auto scroll = [](TLogView* view, auto action) {
     if (view) action(*view);
     return true;
@@ -136,21 +136,7 @@ bool CMainFrame::RunKeyCommand(const TKeyCommand& command, QWidget* from) {
     case TKeyAction::ConsoleRowDown: return scroll(console, [](TLogView& v) { v.ScrollRows(1); });
     case TKeyAction::ConsoleTop: return scroll(console, [](TLogView& v) { v.ScrollToTop(); });
     case TKeyAction::ConsoleEnd: return scroll(console, [](TLogView& v) { v.ScrollToEnd(); });
-    case TKeyAction::NextActive: SelectByWalk(world_, expanded, TWalkKind::ActiveTarget, 1); return true;
-    case TKeyAction::PreviousActive: SelectByWalk(world_, expanded, TWalkKind::ActiveTarget, -1); return true;
-    case TKeyAction::NextLoggedInUnit: SelectByWalk(world_, expanded, TWalkKind::LoggedInUnit, 1); return true;
-    case TKeyAction::PreviousLoggedInUnit:
-      SelectByWalk(world_, expanded, TWalkKind::LoggedInUnit, -1);
-      return true;
-    case TKeyAction::NextNode: SelectByWalk(world_, expanded, TWalkKind::AnyNode, 1); return true;
-    case TKeyAction::PreviousNode: SelectByWalk(world_, expanded, TWalkKind::AnyNode, -1); return true;
-    case TKeyAction::NextUnit: SelectByWalk(world_, expanded, TWalkKind::Unit, 1); return true;
-    case TKeyAction::PreviousUnit: SelectByWalk(world_, expanded, TWalkKind::Unit, -1); return true;
-    case TKeyAction::NextUnread: SelectByWalk(world_, expanded, TWalkKind::Unread, 1); return true;
-    case TKeyAction::PreviousUnread: SelectByWalk(world_, expanded, TWalkKind::Unread, -1); return true;
-    case TKeyAction::SelectNumber: SelectTargetNumber(world_, command.number); return true;
-    case TKeyAction::MoveUp: MoveSelectedNode(world_, -1); return true;
-    case TKeyAction::MoveDown: MoveSelectedNode(world_, 1); return true;
+    case TKeyAction::Command: app_.Commands().Run(*command.command); return true;
     case TKeyAction::ToggleExpand:
       if (TUnit* unit = world_.SelectedUnit()) {
         const QModelIndex index = tree_model_->IndexOf(*unit, nullptr);
@@ -188,8 +174,7 @@ bool CMainFrame::HandlePaneKey(QWidget* widget, QKeyEvent* key) {
     return true;
   }
   if (is_tree && held == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-    SelectByWalk(world_, [this](TNodeId unit) { return IsExpanded(unit); }, TWalkKind::AnyNode,
-                 key->key() == Qt::Key_Down ? 1 : -1);
+    app_.Commands().Run(*CommandNamed(key->key() == Qt::Key_Down ? "nextnode" : "previousnode"));
     return true;
   }
   // What the pane does itself: moving about, and the editing keys.
