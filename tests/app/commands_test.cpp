@@ -142,11 +142,7 @@ class TCommandWorld {
 
   explicit TCommandWorld(TState state) {
     TWorldConfig tree;
-    TServerConfig unit;
-    unit.name = "a";
-    unit.hostname = "127.0.0.1";
-    unit.port = server.Port();
-    unit.nick = "a";
+    TServerConfig unit = server.ServerEntry("a");
     unit.invisible = false;
     unit.channels.push_back(NewChannelConfig("#room", false));
     tree.units.push_back(unit);

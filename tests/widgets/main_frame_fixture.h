@@ -41,11 +41,7 @@ class MainFrameTest : public testing::Test {
   // A profile with one server "a" on the scripted peer, and its window.
   void Open(const std::function<void(TPreferences&)>& prefs = nullptr) {
     TWorldConfig tree;
-    TServerConfig unit;
-    unit.name = "a";
-    unit.hostname = "127.0.0.1";
-    unit.port = server_.Port();
-    unit.nick = "a";
+    TServerConfig unit = server_.ServerEntry("a");
     unit.channels.push_back(NewChannelConfig("#room", false));
     tree.units.push_back(unit);
     folders_.CreateAll();
