@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fixture.prefs.EnableCtcpSequenceLimit = false;
   fixture.prefs.IgnoreNoticeOnTalk = false;
   fixture.prefs.like_keywords = {"a"};
-  fixture.world->ApplyPreferences();
+  fixture.world->PreferencesChanged();
   fixture.world->ignore_masks = {"*!*@ignored*"};
   TUnit& unit = fixture.AddUnit({NewChannelConfig("#c", false)});
   fuzz::TWireTap& tap = fuzz::TWireTap::Instance();

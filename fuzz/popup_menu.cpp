@@ -23,6 +23,12 @@ size_t CountEntries(const std::vector<TPopupEntry>& entries, size_t item_count) 
   return count;
 }
 
+// Every "Menu" item names a command: all of them are built.
+class TAnyName : public TMacroCommands {
+ public:
+  bool IsCommand(std::string_view name) const override { return !name.empty(); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written = PopupMenuText(menu.items);
   if (ParsePopupMenu(written) != menu.items) abort();
   AssignCommandIds(&menu);
-  if (CountEntries(BuildPopupMenu(menu), menu.items.size()) > menu.items.size()) abort();
+  if (CountEntries(BuildPopupMenu(menu, TAnyName()), menu.items.size()) > menu.items.size()) abort();
   for (const TPopupItem& item : menu.items) {
     IsPopupItemEnabled(item, {true, size % 2 == 0, size % 3 == 0});
     if (ShownCaption(item.caption).size() > item.caption.size()) abort();

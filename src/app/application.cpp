@@ -128,6 +128,11 @@ bool TApplication::SaveWindowLayoutOnce() {
 
 bool TApplication::SavePreferences() { return ::zeph::SavePreferences(PreferenceFile(), preferences_); }
 
+bool TApplication::PreferencesChanged() {
+  if (world_) world_->PreferencesChanged();
+  return SavePreferences();
+}
+
 void TApplication::CreateWorld() {
   world_ = std::make_unique<TWorld>(loop_, preferences_, formats_);
   world_->LogFiles().batch.Attach(loop_);
@@ -137,6 +142,7 @@ void TApplication::CreateWorld() {
   world_->SetDcc(dcc_.get());
   macros_ = std::make_unique<TMacros>(*world_, TMacroFolders{folders_.macro, folders_.macro_data, folders_.macro_sound});
   world_->SetMacros(macros_.get());
+  macros_->SetCommands(&commands_);
   world_->save_tree = [this](const TWorldConfig& tree) { return SaveTreeFile(tree); };
   world_->config_folder = folders_.config;
   world_->StsPolicies().Load(StsFile());

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/app_folders.h"
+#include "app/command_runner.h"
 #include "app/import_report.h"
+#include "settings/change_notice.h"
 #include "settings/preferences.h"
 #include "settings/server_config.h"
 #include "settings/window_layout.h"
@@ -49,6 +51,9 @@ class TApplication {
   // The macros of every unit; the main window installs itself and its
   // shell here.
   TMacros& Macros() { return *macros_; }
+  // Every command of the program, for the selection; the main window
+  // installs itself and its dialogs here.
+  TCommandRunner& Commands() { return commands_; }
 
   std::filesystem::path TreeFile() const { return folders_.config / "tree.ini"; }
   std::filesystem::path PreferenceFile() const { return folders_.config / "preference.ini"; }
@@ -79,8 +84,15 @@ class TApplication {
   // ones, then loads every settings file again, so that what is built
   // afterwards (the world, the windows) starts from the imported settings.
   TImportReport ImportVersion1Settings(const std::filesystem::path& source);
-  // After the settings dialog or a menu switch changed a preference.
   bool SavePreferences();
+  // After the settings dialog, a menu switch or a command changed a
+  // preference: the world and every observer follow, and the file is
+  // written.
+  bool PreferencesChanged();
+  // The view settings changed (the look pages applied them): observers
+  // such as the open views take the new look.
+  void ViewSettingsChanged() { view_notice_.Announce(); }
+  TChangeNotice& ViewNotice() { return view_notice_; }
   // The message formats, in view.ini's Format section.
   bool SaveFormats();
 
@@ -113,10 +125,12 @@ class TApplication {
   TMessageFormat formats_;
   TPopupMenu popup_menu_;
   TViewSettings view_settings_;
+  TChangeNotice view_notice_;
   std::unique_ptr<TWorld> world_;
   std::unique_ptr<TProtocol> protocol_;
   std::unique_ptr<TDccService> dcc_;
   std::unique_ptr<TMacros> macros_;
+  TCommandRunner commands_{*this};
   TTimer shutdown_timer_;
   int64_t shutdown_deadline_ = 0;
   bool shutting_down_ = false;

@@ -28,7 +28,8 @@ std::function<bool(const TWalkNode&)> MatcherOf(const TWorld& world, TWalkKind k
 bool IsUnitWalk(TWalkKind kind) { return kind == TWalkKind::Unit || kind == TWalkKind::LoggedInUnit; }
 }  // namespace
 
-bool SelectByWalk(TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind, int step) {
+std::pair<TUnit*, TChannel*> FindByWalk(const TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind,
+                                        int step) {
   const std::vector<TWalkNode> nodes = WalkNodes(world, is_expanded);
   TUnit* selected_unit = world.SelectedUnit();
   TChannel* selected_target = world.SelectedTarget();
@@ -39,14 +40,28 @@ bool SelectByWalk(TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind,
     start = IndexOfNode(nodes, selected_unit->Id(), channel);
   }
   const int found = WalkFrom(nodes, start, step, MatcherOf(world, kind));
-  if (found < 0) return false;
+  if (found < 0) return {};
   const TWalkNode& node = nodes[static_cast<size_t>(found)];
   TUnit* unit = world.FindUnitById(node.unit);
   TChannel* target = node.IsUnit() ? nullptr : unit->FindById(node.channel);
   if (IsUnitWalk(kind) && is_expanded(unit->Id())) target = unit->FindById(unit->RememberedChannel());
-  if (unit == selected_unit && target == selected_target) return false;
-  world.Select(unit, target);
-  return true;
+  if (unit == selected_unit && target == selected_target) return {};
+  return {unit, target};
+}
+
+bool SelectByWalk(TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind, int step) {
+  auto [unit, target] = FindByWalk(world, is_expanded, kind, step);
+  if (unit) world.Select(unit, target);
+  return unit != nullptr;
+}
+
+bool CanSelectTargetNumber(const TWorld& world, int number) {
+  TUnit* unit = world.SelectedUnit();
+  if (!unit) return false;
+  if (number == 0) return world.SelectedTarget() != nullptr;
+  const auto& targets = unit->Channels();
+  return number >= 1 && number <= static_cast<int>(targets.size()) &&
+         targets[static_cast<size_t>(number - 1)].get() != world.SelectedTarget();
 }
 
 bool SelectTargetNumber(TWorld& world, int number) {
@@ -60,6 +75,21 @@ bool SelectTargetNumber(TWorld& world, int number) {
   if (number < 1 || number > static_cast<int>(targets.size())) return false;
   world.Select(unit, targets[static_cast<size_t>(number - 1)].get());
   return true;
+}
+
+bool CanMoveSelectedNode(const TWorld& world, int step) {
+  TUnit* unit = world.SelectedUnit();
+  if (!unit || world.Preferences().SortTree) return false;
+  auto place = [step](const auto& siblings, const void* node) {
+    for (size_t i = 0; i < siblings.size(); ++i)
+      if (siblings[i].get() == node) {
+        const long to = static_cast<long>(i) + step;
+        return to >= 0 && to < static_cast<long>(siblings.size());
+      }
+    return false;
+  };
+  TChannel* target = world.SelectedTarget();
+  return target ? place(unit->Channels(), target) : place(world.Units(), unit);
 }
 
 bool MoveSelectedNode(TWorld& world, int step) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "display/link_key.h"
 
@@ -28,14 +29,21 @@ enum class TWalkKind {
 // channel when it is expanded and the channel still exists. False when
 // nothing changed.
 bool SelectByWalk(TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind, int step);
+// The node such a walk selects, as a unit and a target (null for the
+// unit's own node); no unit when the walk would change nothing.
+std::pair<TUnit*, TChannel*> FindByWalk(const TWorld& world, const TIsExpanded& is_expanded, TWalkKind kind,
+                                        int step);
 
 // Ctrl+0 to Ctrl+9 and Ctrl+Alt+0 to 9: 0 is the current unit's own node,
 // n its n-th target. False when there is no such target.
 bool SelectTargetNumber(TWorld& world, int number);
+// Whether that would change the selection.
+bool CanSelectTargetNumber(const TWorld& world, int number);
 
 // Ctrl+Alt+Up/Down: the selected node one place among its siblings, unless
 // the tree is sorted.
 bool MoveSelectedNode(TWorld& world, int step);
+bool CanMoveSelectedNode(const TWorld& world, int step);
 
 // What the tree does with a node after a double click.
 enum class TTreeExpansion { None, Expand, Collapse, Toggle, ScrollToEnd };

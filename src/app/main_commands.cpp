@@ -4,61 +4,6 @@
 #include "protocol/command_line.h"
 
 namespace zeph {
-namespace {
-
-TCommandState Enabled(bool on) { return {on, false, TItemText::kNormal}; }
-
-TCommandState UnitCommandState(const TUnit& unit, TMenuRule command) {
-  bool up = unit.IsConnectionUp();
-  bool logged_in = unit.IsLoggedIn();
-  switch (command) {
-    case TMenuRule::kConnect: return Enabled(!up);
-    case TMenuRule::kDisconnect:
-      if (!up && unit.IsReconnectPending()) return {true, false, TItemText::kCancelReconnect};
-      return Enabled(up);
-    case TMenuRule::kForceDisconnect: return Enabled(up || unit.IsReconnectPending());
-    case TMenuRule::kQuitWithMessage:
-    case TMenuRule::kSetAwayMessage:
-    case TMenuRule::kList: return Enabled(logged_in);
-    case TMenuRule::kAway: return {logged_in, logged_in && unit.IsAway(), TItemText::kNormal};
-    case TMenuRule::kDeleteServer: return Enabled(!up);
-    default: return Enabled(true);
-  }
-}
-
-TCommandState TargetCommandState(const TUnit& unit, const TChannel* target, TMenuRule command) {
-  if (!target) return {};
-  bool logged_in = unit.IsLoggedIn();
-  bool active_channel = logged_in && target->IsChannel() && target->IsJoined();
-  switch (command) {
-    case TMenuRule::kJoin: return Enabled(logged_in && !target->IsDccChat() && !target->IsJoined());
-    case TMenuRule::kQuickPart: return Enabled(active_channel);
-    case TMenuRule::kPart:
-      if (target->IsTalk()) return {true, false, TItemText::kCloseTalk};
-      if (target->IsDccChat()) return {true, false, TItemText::kCloseDccChat};
-      return Enabled(active_channel);
-    case TMenuRule::kMode:
-    case TMenuRule::kTopic:
-    case TMenuRule::kInvite:
-    case TMenuRule::kModeList:
-    case TMenuRule::kMember: return Enabled(active_channel);
-    case TMenuRule::kResetMember: return Enabled(active_channel);
-    case TMenuRule::kChannelOperatorList:
-    case TMenuRule::kChannelProperty: return Enabled(target->IsChannel());
-    default: return Enabled(true);
-  }
-}
-
-bool IsTargetCommand(TMenuRule command) { return command >= TMenuRule::kJoin; }
-
-}  // namespace
-
-TCommandState CommandState(const TWorld& world, TMenuRule command) {
-  const TUnit* unit = world.SelectedUnit();
-  if (!unit) return {};
-  if (IsTargetCommand(command)) return TargetCommandState(*unit, world.SelectedTarget(), command);
-  return UnitCommandState(*unit, command);
-}
 
 TSelectionIds SelectedIds(const TWorld& world) {
   TSelectionIds ids;
@@ -74,79 +19,34 @@ TChannel* TargetOf(const TWorld& world, TSelectionIds ids) {
   return unit && ids.target != kNoNode ? unit->FindById(ids.target) : nullptr;
 }
 
-void ConnectSelected(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  if (unit && !unit->IsConnectionUp()) unit->Connect();
-}
-
-void DisconnectSelected(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  if (!unit) return;
-  if (unit->IsLoggedIn()) {
-    unit->SendQuit(unit->ExpandVariables(unit->Config().quit_message));
-  } else if (unit->IsConnectionUp()) {
-    unit->Disconnect(true, false);
-  } else {
-    unit->CancelReconnect();
-  }
-}
-
-void ForceDisconnectSelected(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  if (!unit) return;
-  if (unit->IsConnectionUp())
-    unit->Disconnect(true, false);
-  else
-    unit->CancelReconnect();
-}
-
 std::string AwayTextOf(TUnit& unit) {
   if (!unit.AwayMessage().empty()) return unit.AwayMessage();
   return unit.ExpandVariables(unit.Config().away_message);
 }
 
-void ToggleAway(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  if (!unit || !unit->IsLoggedIn()) return;
-  unit->SendAway(unit->IsAway() ? std::string() : AwayTextOf(*unit));
+void OpenTalk(TWorld& world, TUnit& unit, const std::string& nick) {
+  TChannel* talk = unit.FindChannel(nick);
+  if (!talk) talk = world.CreateTarget(unit, NewChannelConfig(nick, false), TTargetKind::Talk, true);
+  if (talk) world.Select(&unit, talk);
 }
 
-void JoinSelected(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  TChannel* target = world.SelectedTarget();
-  if (!CommandState(world, TMenuRule::kJoin).enabled) return;
-  if (target->IsTalk()) {
-    target->Reopen();
-    return;
-  }
-  unit->SendJoin(target->Name(), target->Key());
-}
-
-void QuickPartSelected(TWorld& world) {
-  if (!CommandState(world, TMenuRule::kQuickPart).enabled) return;
-  TUnit* unit = world.SelectedUnit();
-  unit->SendPart(world.SelectedTarget()->Name(), unit->ExpandVariables(unit->Config().part_message));
-}
-
-void ResetMembersOfSelected(TWorld& world) {
-  if (!CommandState(world, TMenuRule::kResetMember).enabled) return;
-  TChannel* channel = world.SelectedTarget();
-  channel->ResetMembers();
-  world.SelectedUnit()->SendCommand("WHO", channel->WireName(), std::string(), 2, 0);
-}
-
-TUnit* CopySelectedServer(TWorld& world) {
-  TUnit* unit = world.SelectedUnit();
-  if (!unit) return nullptr;
-  TServerConfig copy = unit->Config();
+TUnit* CopyServerEntry(TWorld& world, TUnit& unit) {
+  TServerConfig copy = unit.Config();
   std::string base = copy.name;
   for (int n = 2; world.FindUnit(copy.name); ++n) copy.name = StringPrintf("%s (%d)", base.c_str(), n);
   copy.channels.clear();
-  for (const auto& target : unit->Channels())
+  for (const auto& target : unit.Channels())
     if (target->IsChannel()) copy.channels.push_back(target->ToConfig());
   TUnit* added = world.AddUnit(std::move(copy));
   world.SaveTree();
   return added;
+}
+
+void DeleteTarget(TWorld& world, TUnit& unit, TChannel& target) {
+  if (target.IsChannel() && target.IsJoined() && unit.IsLoggedIn())
+    unit.SendPart(target.Name(), unit.ExpandVariables(unit.Config().part_message));
+  world.CloseTarget(unit, target);
+  world.SaveTree();
 }
 
 void SendModeChange(TWorld& world, TSelectionIds ids, const TChannelMode& shown, const TChannelMode& edited) {
@@ -163,6 +63,91 @@ void SendActionTo(TWorld& world, TSelectionIds ids, const std::string& text) {
   TUnit* unit = UnitOf(world, ids);
   TChannel* target = TargetOf(world, ids);
   if (unit && target) SubmitInput(*unit, target, text, false, true, false);
+}
+
+namespace {
+
+// The sheet's boxes are the unit's own switches: they act at once, where
+// the preferences give a unit its switches only when it is built.
+void TakeSwitches(TUnit& unit, const TServerConfig& config) {
+  unit.SetUpdateSwitch(config.update);
+  unit.SetConsoleSwitch(config.console);
+  unit.SetKeywordSwitch(config.keyword);
+}
+
+}  // namespace
+
+void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
+                         const std::vector<std::string>& channels) {
+  if (unit_id == kNoNode) {
+    config.channels.clear();
+    for (const std::string& c : channels) config.channels.push_back(NewChannelConfig(c, true));
+    if (TUnit* added = world.AddUnit(config)) {
+      TakeSwitches(*added, config);
+      world.SaveTree();
+    }
+    return;
+  }
+  TUnit* unit = world.FindUnitById(unit_id);
+  if (!unit) return;
+  if (config.name != unit->Name() && !world.FindUnit(config.name)) world.RenameUnit(*unit, config.name);
+  config.name = unit->Name();
+  config.channels = unit->Config().channels;
+  TakeSwitches(*unit, config);
+  unit->Config() = std::move(config);
+  for (const std::string& c : channels)
+    if (!unit->FindChannel(c)) world.CreateTarget(*unit, NewChannelConfig(c, true), TTargetKind::Channel, false);
+  world.SaveTree();
+}
+
+void ApplyChannelProperty(TWorld& world, TNodeId unit_id, TNodeId channel_id, const TChannelConfig& config) {
+  TUnit* unit = world.FindUnitById(unit_id);
+  if (!unit) return;
+  if (channel_id == kNoNode) {
+    if (config.name.empty() || unit->FindChannel(config.name)) return;
+    world.CreateTarget(*unit, config, TTargetKind::Channel, true);
+  } else if (TChannel* target = unit->FindById(channel_id)) {
+    target->ApplyConfig(config);
+  } else {
+    return;
+  }
+  world.SaveTree();
+}
+
+std::optional<std::vector<std::string>> MasksOf(const TWorld& world, TSelectionIds ids, TMaskList list) {
+  switch (list) {
+    case TMaskList::kWorldAutoOp: return world.auto_op_masks;
+    case TMaskList::kIgnore: return world.ignore_masks;
+    case TMaskList::kServerAutoOp:
+      if (TUnit* unit = UnitOf(world, ids)) return unit->Config().auto_op_masks;
+      break;
+    case TMaskList::kChannelAutoOp:
+      if (TChannel* channel = TargetOf(world, ids)) return channel->AutoOpMasks();
+      break;
+  }
+  return std::nullopt;
+}
+
+void StoreMasks(TWorld& world, TSelectionIds ids, TMaskList list, std::vector<std::string> masks) {
+  switch (list) {
+    case TMaskList::kWorldAutoOp: world.auto_op_masks = std::move(masks); break;
+    case TMaskList::kIgnore: world.ignore_masks = std::move(masks); break;
+    case TMaskList::kServerAutoOp:
+      if (TUnit* unit = UnitOf(world, ids)) {
+        unit->Config().auto_op_masks = std::move(masks);
+        break;
+      }
+      return;
+    case TMaskList::kChannelAutoOp:
+      if (TChannel* channel = TargetOf(world, ids)) {
+        TChannelConfig config = channel->ToConfig();
+        config.auto_op_masks = std::move(masks);
+        channel->ApplyConfig(config);
+        break;
+      }
+      return;
+  }
+  world.SaveTree();
 }
 
 }  // namespace zeph

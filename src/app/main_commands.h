@@ -1,84 +1,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include <optional>
+
+#include "app/command.h"
+#include "app/command_window.h"
 #include "engine/channel_mode.h"
 #include "engine/world.h"
 
+// The operations the commands and their dialogs end in, for the selection
+// they were opened on: headless code and tests call them without a window.
 namespace zeph {
 
-// The commands of the main window's menus that depend on the selection.
-// What they are allowed to do, and what they do, lives here so that the
-// window only shows it and tests can run it without a window.
-enum class TMenuRule {
-  kConnect,
-  kDisconnect,  // or "cancel the reconnection"
-  kQuitWithMessage,
-  kForceDisconnect,
-  kNick,
-  kAway,
-  kSetAwayMessage,
-  kTalk,
-  kList,
-  kCopyServer,
-  kDeleteServer,
-  kAddChannel,
-  kProtocol,
-  kServerOperatorList,
-  kServerProperty,
-  kJoin,
-  kQuickPart,
-  kPart,  // or "close the talk / DCC chat"
-  kMode,
-  kTopic,
-  kInvite,
-  kModeList,  // +b, +e, +I, +R
-  kMember,
-  kResetMember,
-  kDeleteChannel,
-  kChannelOperatorList,
-  kChannelProperty,
-};
-
-// How a menu item shows: enabled, ticked, and which of its texts.
-enum class TItemText { kNormal, kCancelReconnect, kCloseTalk, kCloseDccChat };
-
-struct TCommandState {
-  bool enabled = false;
-  bool checked = false;
-  TItemText text = TItemText::kNormal;
-  bool operator==(const TCommandState&) const = default;
-};
-
-TCommandState CommandState(const TWorld& world, TMenuRule command);
-
-// The selection the commands act on, by id: a prompt may stay open while
-// the unit or the channel goes away, and then the command does nothing.
-struct TSelectionIds {
-  TNodeId unit = kNoNode;
-  TNodeId target = kNoNode;
-};
-TSelectionIds SelectedIds(const TWorld& world);
-TUnit* UnitOf(const TWorld& world, TSelectionIds ids);
-TChannel* TargetOf(const TWorld& world, TSelectionIds ids);
-
-// The operations without a question to ask first.
-void ConnectSelected(TWorld& world);
-// Logged in: QUIT with the quit message; up otherwise: closed at once;
-// down: a pending reconnection is cancelled.
-void DisconnectSelected(TWorld& world);
-void ForceDisconnectSelected(TWorld& world);
-// Back when away, else away with the last message of this unit or its
-// configured one.
-void ToggleAway(TWorld& world);
 // The away text a prompt offers: the last one used here, else the
 // configured one, expanded.
 std::string AwayTextOf(TUnit& unit);
-void JoinSelected(TWorld& world);
-void QuickPartSelected(TWorld& world);
-void ResetMembersOfSelected(TWorld& world);
-// Copies the selected entry under a free name; the tree is saved.
-TUnit* CopySelectedServer(TWorld& world);
+// The talk with the nick, opened if there is none, becomes the selection.
+void OpenTalk(TWorld& world, TUnit& unit, const std::string& nick);
+// Copies the entry under a free name; the tree is saved.
+TUnit* CopyServerEntry(TWorld& world, TUnit& unit);
+// A joined channel is left with the part message first; the entry goes
+// and the tree is saved.
+void DeleteTarget(TWorld& world, TUnit& unit, TChannel& target);
 
 // The mode dialog's answer: the MODE lines that turn the mode it showed
 // into the edited one, so that a change someone made while it was open is
@@ -88,5 +33,22 @@ void SendModeChange(TWorld& world, TSelectionIds ids, const TChannelMode& shown,
 // A CTCP ACTION to the channel, talk or DCC chat the prompt was opened on;
 // nothing when it went away meanwhile.
 void SendActionTo(TWorld& world, TSelectionIds ids, const std::string& text);
+
+// The server property sheet's answer. A new entry (unit kNoNode) is added
+// with the channels named; an existing one takes the edited settings and
+// its unit the switches of the sheet, a new name when it is free, and the
+// channels named that it lacks. The tree is saved.
+void ApplyServerProperty(TWorld& world, TNodeId unit, TServerConfig config, const std::vector<std::string>& channels);
+
+// The channel dialog's answer: a new entry (channel kNoNode) is made and
+// selected unless the unit has the name; an existing one takes the edited
+// settings. The tree is saved.
+void ApplyChannelProperty(TWorld& world, TNodeId unit, TNodeId channel, const TChannelConfig& config);
+
+// The masks of a list for the selection it was opened on; nothing when the
+// server or channel it belongs to is gone.
+std::optional<std::vector<std::string>> MasksOf(const TWorld& world, TSelectionIds ids, TMaskList list);
+// The edited list back where it came from; the tree is saved.
+void StoreMasks(TWorld& world, TSelectionIds ids, TMaskList list, std::vector<std::string> masks);
 
 }  // namespace zeph

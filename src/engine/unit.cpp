@@ -61,13 +61,6 @@ const TPreferences& TUnit::Prefs() const { return world_.Preferences(); }
 
 void TUnit::Changed() { world_.NodeChanged(*this); }
 
-void TUnit::FollowSwitchPreferences() {
-  TNodeSwitches switches = SwitchesOf(Prefs());
-  SetUpdateSwitch(switches.update);
-  SetConsoleSwitch(switches.console);
-  SetKeywordSwitch(switches.keyword);
-}
-
 void TUnit::Rename(const std::string& name) {
   config_.name = name;
   LogFile().SetUnitName(name);
@@ -241,15 +234,32 @@ void TUnit::OnLoggedIn(const TIrcMessage& message) {
 
 // --- Our own address ---------------------------------------------------------
 
+std::string TUnit::OwnAddressText() const {
+  if (own_address_ == TResolver::kNone) return {};
+  // Network order: the first octet is the first byte in memory.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&own_address_);
+  return StringPrintf("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
 void TUnit::StartOwnAddressLookup() {
-  own_address_ = TResolver::kNone;
   own_address_join_host_.clear();
   own_address_ctcp_host_.clear();
-  switch (Prefs().IPResolveMethod) {
-    case 0: local_resolver_.ResolveLocalHost(); break;
-    case 2: SendCtcpQuery(current_nick_, "GETADDRESS"); break;
-    case 3: ResolveOwnAddress(Prefs().IPAddress); break;
-    default: break;  // 1: the echo of our first JOIN tells
+  TakeOwnAddressStep(OwnAddressAtRegistration(TOwnAddressSettings::From(Prefs())));
+}
+
+void TUnit::OwnAddressSettingsChanged(const TOwnAddressSettings& before) {
+  if (!IsLoggedIn()) return;
+  TKnownHosts hosts{own_address_join_host_, own_address_ctcp_host_};
+  TakeOwnAddressStep(OwnAddressOnSettingsChange(before, TOwnAddressSettings::From(Prefs()), hosts));
+}
+
+void TUnit::TakeOwnAddressStep(const TOwnAddressStep& step) {
+  if (step.forget) own_address_ = TResolver::kNone;
+  switch (step.lookup) {
+    case TOwnAddressLookup::LocalHost: local_resolver_.ResolveLocalHost(); break;
+    case TOwnAddressLookup::Host: ResolveOwnAddress(step.host); break;
+    case TOwnAddressLookup::GetAddressQuery: SendCtcpQuery(current_nick_, "GETADDRESS"); break;
+    case TOwnAddressLookup::None: break;
   }
 }
 
@@ -404,18 +414,7 @@ void TUnit::KeepAliveStep() {
   seconds_since_ping_ = 0;
 }
 
-void TUnit::ChannelTick(TChannel& channel) {
-  OpQueueTick(channel, true);
-  if (channel.IsTalk()) {
-    channel.SetUpdateSwitch(Prefs().TalkUpdate);
-    channel.SetConsoleSwitch(Prefs().TalkAllLog);
-    channel.SetKeywordSwitch(Prefs().TalkKeyword);
-  } else if (channel.IsDccChat()) {
-    channel.SetUpdateSwitch(Prefs().DCCChatUpdate);
-    channel.SetConsoleSwitch(Prefs().DCCChatAllLog);
-    channel.SetKeywordSwitch(Prefs().DCCChatKeyword);
-  }
-}
+void TUnit::ChannelTick(TChannel& channel) { OpQueueTick(channel, true); }
 
 // --- What the server sends -------------------------------------------------------
 

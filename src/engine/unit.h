@@ -19,6 +19,7 @@
 #include "engine/encoding_foreign_names.h"
 #include "engine/irc_connection.h"
 #include "engine/nick_retries.h"
+#include "engine/own_address.h"
 #include "engine/rejoin_manager.h"
 #include "engine/session_replies.h"
 #include "engine/target_index.h"
@@ -57,8 +58,6 @@ class TUnit final : public TTreeNode,
   // A new name; the log files move to the files of the name.
   void Rename(const std::string& name);
 
-  // The unit's switches are those of the preferences.
-  void FollowSwitchPreferences();
   // On the first unit connected at start-up, its first joined channel gets
   // selected: once.
   void SelectFirstJoinedChannel() { select_first_channel_ = true; }
@@ -111,10 +110,15 @@ class TUnit final : public TTreeNode,
   // unknown. It is resolved from a host chosen by IPResolveMethod: the host
   // of our own JOIN echo, or the one a GETADDRESS self-query reported.
   uint32_t OwnAddress() const { return own_address_; }
+  // The same, dotted ("192.0.2.1"); empty while unknown.
+  std::string OwnAddressText() const;
   const std::string& OwnAddressJoinHost() const { return own_address_join_host_; }
   const std::string& OwnAddressCtcpHost() const { return own_address_ctcp_host_; }
   // Resolves a host as our own address.
   void ResolveOwnAddress(const std::string& host);
+  // IPResolveMethod or IPAddress changed: a logged-in unit switches at
+  // once, from the hosts it has already seen where it can.
+  void OwnAddressSettingsChanged(const TOwnAddressSettings& before);
   // Our own JOIN echo shows our address as the server sees it.
   void NoteOwnAddress(const std::string& user, const std::string& host);
   // So does the answer to a GETADDRESS query to ourselves.
@@ -304,6 +308,7 @@ class TUnit final : public TTreeNode,
   void KeepAliveStep();
   void DelayedConnectStep();
   void StartOwnAddressLookup();
+  void TakeOwnAddressStep(const TOwnAddressStep& step);
   void ChannelTick(TChannel& channel);
   TChannel& CreateTarget(const TChannelConfig& config, TTargetKind kind);
   void SendJoinBatch(const std::string& names, const std::string& keys);

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "display/display_preferences.h"
 #include "engine/sasl_session.h"
@@ -36,7 +37,8 @@ TWorld::TWorld(IEventLoop& loop, TPreferences& preferences, TMessageFormat& form
   ScramNonce = RandomNonce;
   url_history_.SetSink(&url_log_);
   log_date_ = LocalDate(Now());
-  ApplyPreferences();
+  followed_ = preferences_;
+  FollowPreferences();
 }
 
 TWorld::~TWorld() {
@@ -44,14 +46,21 @@ TWorld::~TWorld() {
   units_.clear();
 }
 
-void TWorld::ApplyPreferences() {
+void TWorld::PreferencesChanged() {
+  FollowPreferences();
+  preference_notice_.Announce();
+}
+
+void TWorld::FollowPreferences() {
+  const TPreferences before = std::exchange(followed_, preferences_);
   keywords_.Configure(KeywordSettingsFrom(preferences_));
   reactions_.SetSettings(LineReactionSettingsFrom(preferences_));
   console_.SetMaxLines(preferences_.ConsoleLogMaxLines);
   keyword_history_.Lines().SetMaxLines(preferences_.ChannelLogMaxLines);
   url_history_.Lines().SetMaxLines(preferences_.ChannelLogMaxLines);
+  FollowSwitchPreferences(before);
+  const TOwnAddressSettings address_before = TOwnAddressSettings::From(before);
   for (const auto& unit : units_) {
-    unit->FollowSwitchPreferences();
     unit->Log().SetMaxLines(preferences_.ChannelLogMaxLines);
     for (const auto& target : unit->Channels()) {
       target->Log().SetMaxLines(preferences_.ChannelLogMaxLines);
@@ -64,9 +73,35 @@ void TWorld::ApplyPreferences() {
     // Retries queued while the setting was on must not fire when it is
     // switched on again.
     if (!preferences_.RejoinOnError437) unit->Rejoins().Clear();
+    unit->OwnAddressSettingsChanged(address_before);
   }
   log_files_.settings = LogFileSettingsFrom(preferences_);
   ForEachLogFile([](TLogFile& file) { file.ApplySettings(); });
+}
+
+void TWorld::FollowSwitchPreferences(const TPreferences& before) {
+  auto changed = [&](auto member_update, auto member_console, auto member_keyword) {
+    return before.*member_update != preferences_.*member_update ||
+           before.*member_console != preferences_.*member_console ||
+           before.*member_keyword != preferences_.*member_keyword;
+  };
+  auto follow = [](TTreeNode& node, bool update, bool console, bool keyword) {
+    node.SetUpdateSwitch(update);
+    node.SetConsoleSwitch(console);
+    node.SetKeywordSwitch(keyword);
+  };
+  const TPreferences& p = preferences_;
+  const bool units = changed(&TPreferences::ServerUpdate, &TPreferences::ServerAllLog, &TPreferences::ServerKeyword);
+  const bool talks = changed(&TPreferences::TalkUpdate, &TPreferences::TalkAllLog, &TPreferences::TalkKeyword);
+  const bool chats =
+      changed(&TPreferences::DCCChatUpdate, &TPreferences::DCCChatAllLog, &TPreferences::DCCChatKeyword);
+  for (const auto& unit : units_) {
+    if (units) follow(*unit, p.ServerUpdate, p.ServerAllLog, p.ServerKeyword);
+    for (const auto& target : unit->Channels()) {
+      if (talks && target->IsTalk()) follow(*target, p.TalkUpdate, p.TalkAllLog, p.TalkKeyword);
+      if (chats && target->IsDccChat()) follow(*target, p.DCCChatUpdate, p.DCCChatAllLog, p.DCCChatKeyword);
+    }
+  }
 }
 
 void TWorld::ForEachLogFile(const std::function<void(TLogFile&)>& action) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/change_notice.h"
 #include "settings/preferences.h"
 #include "settings/server_config.h"
 #include "settings/sts_policies.h"
@@ -161,11 +162,17 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   std::string Title() const;
   void UpdateTitle();
 
-  // Applies changed preferences to the switches that follow them, to the
-  // member groups and to every log file writer.
-  void ApplyPreferences();
+  // Whoever changed the preferences says so once: the world takes them
+  // first (the switches that follow them, member groups and sorting, log
+  // limits and files, the own address), then every other observer.
+  void PreferencesChanged();
+  TChangeNotice& PreferenceNotice() { return preference_notice_; }
 
  private:
+  void FollowPreferences();
+  // The node switches of the kinds whose switch preferences changed since
+  // they were last followed; a switch set by hand stays until then.
+  void FollowSwitchPreferences(const TPreferences& before);
   // The tree learns of nodes and their changes from the model itself, never
   // from a call placed by hand: only units and targets announce.
   friend class TUnit;
@@ -211,6 +218,9 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
 
   IEventLoop& loop_;
   TPreferences& preferences_;
+  // The preferences as last followed, to tell what a change changed.
+  TPreferences followed_;
+  TChangeNotice preference_notice_;
   TMessageFormat& formats_;
   TKeywordMatcher keywords_;
   TLineBuilder line_builder_;

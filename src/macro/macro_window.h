@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include "macro/command_names.h"
 
 // The main window as macros reach it. Without a window (headless) every
 // operation does nothing.
 namespace zeph {
-
-class TUnit;
 
 class TMacroWindow {
  public:
@@ -19,8 +16,6 @@ class TMacroWindow {
   // "show", "minimize", "maximize", "flashtitle", "blinktitle",
   // "restoretitle" or "quit" (lower case).
   virtual void WindowCommand(const std::string& word) {}
-  // Runs a main-window command for the unit.
-  virtual void RunCommand(TUnit& unit, TMainCommand command) {}
 };
 
 }  // namespace zeph

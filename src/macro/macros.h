@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/world_hooks.h"
+#include "macro/macro_commands.h"
 #include "macro/macro_engine.h"
 #include "macro/macro_window.h"
 #include "macro/popup_menu.h"
@@ -41,6 +42,9 @@ class TMacros final : public TMacroHooks {
   void SetWindow(TMacroWindow* window) { window_ = window ? window : &no_window_; }
   void SetShell(TShell* shell) { shell_ = shell ? shell : &DefaultShell(); }
   TMacroWindow& Window() const { return *window_; }
+  // The commands "menu" and popup items run; null: none.
+  void SetCommands(TMacroCommands* commands) { commands_ = commands ? commands : &no_commands_; }
+  TMacroCommands& Commands() const { return *commands_; }
   TShell& Shell() const { return *shell_; }
 
   // Runs the call once the current event has been handled, if the macros
@@ -97,6 +101,8 @@ class TMacros final : public TMacroHooks {
   TMacroFolders folders_;
   TMacroWindow no_window_;
   TMacroWindow* window_ = &no_window_;
+  TMacroCommands no_commands_;
+  TMacroCommands* commands_ = &no_commands_;
   TShell* shell_ = &DefaultShell();
   std::map<TNodeId, std::unique_ptr<TUnitMacros>> units_;
   TLifeGuard guard_;

@@ -38,19 +38,18 @@ TPopupEntry EntryOf(const TPopupItem& item, size_t index, TKind kind) {
 
 // The entry of an item that opens no submenu; nothing for a command name
 // that is not known.
-std::optional<TPopupEntry> LeafEntry(const TPopupItem& item, size_t index) {
+std::optional<TPopupEntry> LeafEntry(const TPopupItem& item, size_t index, const TMacroCommands& commands) {
   if (item.caption == "-") return EntryOf(item, index, TKind::Separator);
   if (!EqualsKeyword(item.action, "menu")) return EntryOf(item, index, TKind::Item);
-  std::optional<TMainCommand> command = LookupCommand(item.info);
-  if (!command) return std::nullopt;
+  if (!commands.IsCommand(item.info)) return std::nullopt;
   TPopupEntry entry = EntryOf(item, index, TKind::Command);
-  entry.command = *command;
+  entry.command = item.info;
   return entry;
 }
 
 }  // namespace
 
-std::vector<TPopupEntry> BuildPopupMenu(const TPopupMenu& menu) {
+std::vector<TPopupEntry> BuildPopupMenu(const TPopupMenu& menu, const TMacroCommands& commands) {
   std::vector<TPopupEntry> top;
   std::array<TMenuPath, kPopupMaxLevel + 1> menu_of_level;  // all the top menu at first
   const std::vector<TPopupItem>& items = menu.items;
@@ -65,7 +64,7 @@ std::vector<TPopupEntry> BuildPopupMenu(const TPopupMenu& menu) {
       for (int deeper = level + 1; deeper <= next_level; ++deeper) menu_of_level[static_cast<size_t>(deeper)] = submenu;
       continue;
     }
-    if (std::optional<TPopupEntry> entry = LeafEntry(items[i], i)) current.push_back(std::move(*entry));
+    if (std::optional<TPopupEntry> entry = LeafEntry(items[i], i, commands)) current.push_back(std::move(*entry));
   }
   return top;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/command_names.h"
+#include "macro/macro_commands.h"
 #include "macro/popup_menu.h"
 
 // How the user's popup items become a menu, free of any platform menu: the
@@ -22,7 +22,7 @@ struct TPopupEntry {
   std::string caption;             // as shown: "\t" pairs are TABs
   size_t item = 0;                 // index of the item in the list
   int command_id = 0;              // the item's identifier
-  TMainCommand command{};          // for Command
+  std::string command;             // for Command: the name as written
   std::vector<TPopupEntry> children;  // for Submenu
 };
 
@@ -31,7 +31,7 @@ struct TPopupEntry {
 // to the next item's, until a later item opens another at those levels.
 // Levels are held to 0-2. A "Menu" item naming no known command is left
 // out.
-std::vector<TPopupEntry> BuildPopupMenu(const TPopupMenu& menu);
+std::vector<TPopupEntry> BuildPopupMenu(const TPopupMenu& menu, const TMacroCommands& commands);
 
 // What the menu depends on when it opens.
 struct TPopupState {

@@ -88,12 +88,7 @@ std::string TUnitMacroHost::ActiveChannelName() const {
 
 std::string TUnitMacroHost::SelectedText() const { return macros_.Window().SelectedText(); }
 
-std::string TUnitMacroHost::LocalAddress() const {
-  uint32_t address = unit_.OwnAddress();
-  if (address == TResolver::kNone) return {};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&address);
-  return StringPrintf("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
-}
+std::string TUnitMacroHost::LocalAddress() const { return unit_.OwnAddressText(); }
 
 std::vector<std::string> TUnitMacroHost::MacroFileNames() const { return unit_.Config().macro_files; }
 
@@ -178,15 +173,8 @@ void TUnitMacroHost::WindowCommand(const std::string& word) {
 }
 
 void TUnitMacroHost::MenuCommand(const std::string& name) {
-  std::optional<TMainCommand> command = LookupCommand(name);
-  if (!command) return;
-  macros_.RunAfterEvent(unit_, [command = *command](TMacros& macros, TUnit& unit) {
-    if (command == TMainCommand::StopMacro) {
-      macros.SetStopped(!macros.IsStopped());
-    } else {
-      macros.Window().RunCommand(unit, command);
-    }
-  });
+  if (!macros_.Commands().IsCommand(name)) return;
+  macros_.RunAfterEvent(unit_, [name](TMacros& macros, TUnit& unit) { macros.Commands().RunCommand(unit, name); });
 }
 
 void TUnitMacroHost::ShowBalloon(const std::string& title, const std::string& text) {

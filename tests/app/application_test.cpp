@@ -68,11 +68,7 @@ class ApplicationTest : public testing::Test {
   void WriteTree(std::vector<std::pair<std::string, bool>> units) {
     TWorldConfig tree;
     for (const auto& [name, auto_connect] : units) {
-      TServerConfig unit;
-      unit.name = name;
-      unit.hostname = "127.0.0.1";
-      unit.port = server_.Port();
-      unit.nick = name;
+      TServerConfig unit = server_.ServerEntry(name);
       unit.auto_connect = auto_connect;
       tree.units.push_back(unit);
     }
@@ -219,11 +215,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 // whole with the next save, which a JOIN of a new channel makes.
 TEST_F(ApplicationTest, ALongTreeIsSavedBackWhole) {
   TWorldConfig tree;
-  TServerConfig unit;
-  unit.name = "a";
-  unit.hostname = "127.0.0.1";
-  unit.port = server_.Port();
-  unit.nick = "a";
+  TServerConfig unit = server_.ServerEntry("a");
   unit.auto_connect = true;
   for (int i = 0; i < 1500; ++i) unit.channels.push_back(NewChannelConfig("#c" + std::to_string(i), false));
   tree.units.push_back(unit);

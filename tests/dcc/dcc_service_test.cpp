@@ -111,7 +111,7 @@ TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   prefs_.EnableDCCChatLog = true;
   prefs_.LogRootDir = logs.File("");
   LogIn();
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   test::TLoopbackPeer peer(loop_);
   Query("DCC CHAT chat 2130706433 " + std::to_string(peer.Port()));
   TChannel* chat = unit_->FindChannel("=peer");

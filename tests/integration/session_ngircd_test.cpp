@@ -56,8 +56,8 @@ TEST_F(SessionNgircdTest, NickModeKickPartAndQuitKeepTheModelInStep) {
   // seconds that give it back pass.
   loop_.Advance(20000);
   Unit("alice").SendKick("#room", "carol", "bye", 2);
-  ASSERT_TRUE(RunUntil([&] { return !Room("carol").IsJoined(); }));
-  EXPECT_EQ(alice_room.Members().FindMember("carol"), nullptr);
+  // Each side learns of the kick from its own connection, in either order.
+  ASSERT_TRUE(RunUntil([&] { return !Room("carol").IsJoined() && !alice_room.Members().FindMember("carol"); }));
 
   Unit("bob").SendQuit("done");
   ASSERT_TRUE(RunUntil([&] { return Unit("bob").State() == TUnitState::Idle; }));

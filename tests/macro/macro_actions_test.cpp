@@ -47,14 +47,16 @@ class TRecordingShell : public TShell {
   }
 };
 
-class TRecordingWindow : public TMacroWindow {
+// The window, and one command ("nick") by name.
+class TRecordingWindow : public TMacroWindow, public TMacroCommands {
  public:
   std::vector<std::string> calls;
   std::function<void()> on_call;
   std::string SelectedText() const override { return "picked text"; }
   void WindowCommand(const std::string& word) override { Record("window " + word); }
-  void RunCommand(TUnit& unit, TMainCommand command) override {
-    Record("command " + std::string(MainCommandInfo(command).name) + " for " + unit.Name());
+  bool IsCommand(std::string_view name) const override { return AsciiLowerText(name) == "nick"; }
+  void RunCommand(TUnit& unit, std::string_view name) override {
+    Record("command " + std::string(name) + " for " + unit.Name());
   }
 
  private:
@@ -99,6 +101,7 @@ class MacroActionsTest : public test::SessionTest {
         *world_, TMacroFolders{home_.Path() / "macro", home_.Path() / "file", home_.Path() / "sound"});
     macros_impl_->SetShell(&shell_);
     macros_impl_->SetWindow(&window_);
+    macros_impl_->SetCommands(&window_);
     world_->SetMacros(macros_impl_.get());
     world_->SetTitleView(&view_);
     world_->SetSoundOutput(&view_);
@@ -290,15 +293,8 @@ TEST_F(MacroActionsTest, WindowWordsAndCommandsRunAfterTheEvent) {
   Use({Item("menu", "", "NICK"), Item("window", "", "FlashTitle"), Item("menu", "", "nosuchcommand"),
        Item("print", "", "after")});
   Receive(kBobInChannel);
-  EXPECT_EQ(window_.calls, (Lines{"command Nick for test", "window flashtitle"}));
+  EXPECT_EQ(window_.calls, (Lines{"command NICK for test", "window flashtitle"}));
   EXPECT_TRUE(printed_first);
-
-  Use({Item("menu", "", "StopMacro"), Item("print", "", "still")});
-  Receive(kBobInChannel);
-  EXPECT_TRUE(world_->macros_stopped);
-  Use({Item("print", "", "while stopped")});
-  Receive(kBobInChannel);
-  EXPECT_FALSE(Contains(unit_->Log(), "while stopped"));
 }
 
 TEST_F(MacroActionsTest, PluginsAreCalledWithTheirConventions) {

@@ -13,6 +13,12 @@
 namespace zeph {
 namespace {
 
+// The commands known by name: only "nick".
+class TNickOnly : public TMacroCommands {
+ public:
+  bool IsCommand(std::string_view name) const override { return AsciiLowerText(name) == "nick"; }
+};
+
 using test::ReadBytes;
 using test::WindowsText;
 using test::WriteBytes;
@@ -152,7 +158,7 @@ TEST(PopupLayoutTest, LevelsMakeSubmenus) {
       {Levels({1, 1}), "item0 item1"},
       {Levels({}), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Shape(BuildPopupMenu({c.items})), c.shape);
+  for (const Case& c : cases) EXPECT_EQ(Shape(BuildPopupMenu({c.items}, TNickOnly())), c.shape);
 }
 
 TEST(PopupLayoutTest, EntriesOfEachKind) {
@@ -162,10 +168,10 @@ TEST(PopupLayoutTest, EntriesOfEachKind) {
       "0\tGone\tmenu\t\tno-such-command\n"
       "0\tTopic\tTopic\t%a\t%s\n"))};
   AssignCommandIds(&menu);
-  std::vector<TPopupEntry> entries = BuildPopupMenu(menu);
+  std::vector<TPopupEntry> entries = BuildPopupMenu(menu, TNickOnly());
   ASSERT_EQ(entries.size(), 3u);  // the unknown command is left out
   EXPECT_EQ(entries[0].kind, TPopupEntry::TKind::Command);
-  EXPECT_EQ(entries[0].command, TMainCommand::Nick);
+  EXPECT_EQ(entries[0].command, "NICK");
   EXPECT_EQ(entries[0].caption, "Nick\tAlt+N");
   EXPECT_EQ(entries[1].kind, TPopupEntry::TKind::Separator);
   EXPECT_EQ(entries[2].kind, TPopupEntry::TKind::Item);

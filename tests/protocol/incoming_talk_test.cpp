@@ -90,7 +90,7 @@ TEST_F(IncomingTalkTest, ATalkKeywordPlaysTheKeywordSoundInstead) {
   prefs_.like_keywords = {"tea"};
   prefs_.EnableKeywordSound = true;
   prefs_.KeywordSoundFile = "keyword.wav";
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   Receive(":bob!ub@bob.host PRIVMSG me :hello");
   Receive(":bob!ub@bob.host PRIVMSG me :tea?");
   EXPECT_EQ(view_.sounds, (Lines{"newtalk.wav", "keyword.wav"}));

@@ -140,7 +140,7 @@ TEST_F(LogFilesSessionTest, AppliedPreferencesSwitchWritersAndMoveFiles) {
   TChannel& talk = OpenTalk("alice");
   prefs_.EnableChannelLog = false;
   prefs_.TalkLogFile = "Talks\\%c.txt";
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   EXPECT_TRUE(File("#abc/20080305-Srv.txt").ends_with("23:59 (a) one\r\n" + Closing("2008/03/05 23:59:30")));
   EXPECT_TRUE(File("Talk/20080305-alice-Srv.txt").ends_with(Closing("2008/03/05 23:59:30")));
   EXPECT_EQ(File("Talks/alice.txt"), Opening("2008/03/05 23:59:30"));
@@ -152,7 +152,7 @@ TEST_F(LogFilesSessionTest, AppliedPreferencesSwitchWritersAndMoveFiles) {
 
   prefs_.EnableChannelLog = true;
   prefs_.ChannelLogFile = "Channels\\%c-%y.txt";
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   unit_->PrintToChannel(C(), TMessageKind::Privmsg, "a", "four");
   EXPECT_EQ(File("Channels/#abc-2008.txt"), Opening("2008/03/05 23:59:30") + "23:59 (a) four\r\n");
 }

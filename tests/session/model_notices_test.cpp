@@ -133,7 +133,7 @@ TEST_F(ModelNoticesTest, SwitchesAreAnnouncedWhenTheyChange) {
   EXPECT_EQ(view_.notices, (std::vector<std::string>{"changed #c", "changed #c"}));
   view_.notices.clear();
   world_->Preferences().ServerAllLog = false;
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   EXPECT_FALSE(unit_->ConsoleSwitch());
   EXPECT_TRUE(view_.Heard("changed test"));
 }

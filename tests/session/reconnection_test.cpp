@@ -238,9 +238,9 @@ TEST_F(JoinBatchTest, SwitchingRetriesOffDropsTheQueuedOnes) {
   Sent();
   unit_->Rejoins().OnRefused("#a");
   prefs_.RejoinOnError437 = false;
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   prefs_.RejoinOnError437 = true;
-  world_->ApplyPreferences();
+  world_->PreferencesChanged();
   Tick(10);
   EXPECT_EQ(SentUpToAPong(), Lines{});
 }

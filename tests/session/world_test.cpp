@@ -108,7 +108,7 @@ TEST_F(WorldTest, EveryConfiguredChannelIsSaved) {
 
 TEST_F(WorldTest, HistoriesKeepAsManyLinesAsAChannelLog) {
   prefs_.ChannelLogMaxLines = 2;
-  world_.ApplyPreferences();
+  world_.PreferencesChanged();
   for (TLineHistory* history : {&world_.KeywordHistory(), &world_.UrlHistory()}) {
     for (const char* body : {"one", "two", "three"}) {
       TLogLineSource entry;
@@ -126,7 +126,7 @@ TEST_F(WorldTest, MembersTakeTheirGroupOnceTheGroupsChange) {
   c.AddMember(TMember("me2", "m", "home.jp"), false);
   prefs_.groups[2].masks = {"bob!*@*.jp"};
   prefs_.self_masks = {"*!m@home.jp"};
-  world_.ApplyPreferences();
+  world_.PreferencesChanged();
   const TMember* bob = c.Members().FindMember("bob");
   EXPECT_EQ(bob->group, kMemberGroupUser);
   EXPECT_EQ(bob->group_index, 2);

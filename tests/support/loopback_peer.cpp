@@ -166,6 +166,15 @@ bool TLoopbackPeer::Drained() const {
   return !reading_ || BytesWrittenByConnector(client) == received_total_;
 }
 
+TServerConfig TLoopbackPeer::ServerEntry(const std::string& name) const {
+  TServerConfig unit;
+  unit.name = name;
+  unit.hostname = "127.0.0.1";
+  unit.port = port_;
+  unit.nick = name;
+  return unit;
+}
+
 bool TLoopbackPeer::Sync(int timeout_ms) {
   loop_.RunOnce(0);
   return loop_.RunUntil([&] { return Drained(); }, timeout_ms);

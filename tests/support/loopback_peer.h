@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/poll_loop.h"
+#include "settings/server_config.h"
 #include "support/tls_server_end.h"
 
 namespace zeph::test {
@@ -23,6 +24,8 @@ class TLoopbackPeer {
   TLoopbackPeer& operator=(const TLoopbackPeer&) = delete;
 
   int Port() const { return port_; }
+  // A server entry that connects here, named and nicked `name`.
+  TServerConfig ServerEntry(const std::string& name) const;
   bool HasClient() const { return client_ >= 0; }
   int Accepted() const { return accepted_; }
   const std::string& Received() const { return received_; }

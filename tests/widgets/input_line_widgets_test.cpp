@@ -12,44 +12,47 @@
 #include "app/widgets/key_table.h"
 #include "app/widgets/paste_confirm_dialog.h"
 #include "app/widgets/search_panel.h"
+#include "app/command.h"
 #include "engine/channel.h"
 #include "support/session_fixture.h"
 
 namespace zeph {
 namespace {
 
+// The box's own keys, and the registry's commands for the keys that move
+// about the tree.
 TEST(KeyTableTest, KeysMapToTheirCommands) {
   struct Case {
     int key;
     Qt::KeyboardModifiers modifiers;
     TKeyAction action;
-    int number;
+    std::string_view command;
   } cases[] = {
-      {Qt::Key_Return, Qt::NoModifier, TKeyAction::Submit, 0},
-      {Qt::Key_Enter, Qt::KeypadModifier, TKeyAction::Submit, 0},
-      {Qt::Key_M, Qt::ControlModifier, TKeyAction::Submit, 0},
-      {Qt::Key_Tab, Qt::NoModifier, TKeyAction::FocusForward, 0},
-      {Qt::Key_Backtab, Qt::ShiftModifier, TKeyAction::FocusBackward, 0},
-      {Qt::Key_Up, Qt::ShiftModifier, TKeyAction::LogRowUp, 0},
-      {Qt::Key_End, Qt::ControlModifier, TKeyAction::LogEnd, 0},
-      {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::ConsoleTop, 0},
-      {Qt::Key_Tab, Qt::ControlModifier, TKeyAction::NextActive, 0},
-      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::PreviousActive, 0},
-      {Qt::Key_BracketRight, Qt::ControlModifier, TKeyAction::NextLoggedInUnit, 0},
-      {Qt::Key_Left, Qt::AltModifier, TKeyAction::PreviousUnit, 0},
-      {Qt::Key_BracketLeft, Qt::AltModifier, TKeyAction::PreviousActive, 0},
-      {Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::PreviousUnread, 0},
-      {Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, TKeyAction::SelectNumber, 3},
-      {Qt::Key_2, Qt::ControlModifier | Qt::AltModifier, TKeyAction::SelectNumber, 12},
-      {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, TKeyAction::MoveUp, 0},
-      {Qt::Key_Slash, Qt::ControlModifier, TKeyAction::ToggleExpand, 0},
-      {Qt::Key_X, Qt::ControlModifier, TKeyAction::None, 0},
-      {Qt::Key_A, Qt::NoModifier, TKeyAction::None, 0},
+      {Qt::Key_Return, Qt::NoModifier, TKeyAction::Submit, ""},
+      {Qt::Key_Enter, Qt::KeypadModifier, TKeyAction::Submit, ""},
+      {Qt::Key_M, Qt::ControlModifier, TKeyAction::Submit, ""},
+      {Qt::Key_Tab, Qt::NoModifier, TKeyAction::FocusForward, ""},
+      {Qt::Key_Backtab, Qt::ShiftModifier, TKeyAction::FocusBackward, ""},
+      {Qt::Key_Up, Qt::ShiftModifier, TKeyAction::LogRowUp, ""},
+      {Qt::Key_End, Qt::ControlModifier, TKeyAction::LogEnd, ""},
+      {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::ConsoleTop, ""},
+      {Qt::Key_Tab, Qt::ControlModifier, TKeyAction::Command, "nextactive"},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::Command, "previousactive"},
+      {Qt::Key_BracketRight, Qt::ControlModifier, TKeyAction::Command, "nextloggedinunit"},
+      {Qt::Key_Left, Qt::AltModifier, TKeyAction::Command, "previousunit"},
+      {Qt::Key_BracketLeft, Qt::AltModifier, TKeyAction::Command, "previousactive"},
+      {Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, TKeyAction::Command, "previousunread"},
+      {Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier, TKeyAction::Command, "select3"},
+      {Qt::Key_2, Qt::ControlModifier | Qt::AltModifier, TKeyAction::Command, "select12"},
+      {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, TKeyAction::Command, "moveup"},
+      {Qt::Key_Slash, Qt::ControlModifier, TKeyAction::ToggleExpand, ""},
+      {Qt::Key_X, Qt::ControlModifier, TKeyAction::None, ""},
+      {Qt::Key_A, Qt::NoModifier, TKeyAction::None, ""},
   };
   for (const Case& c : cases) {
     const TKeyCommand command = InputKeyCommand(c.key, c.modifiers);
     EXPECT_EQ(command.action, c.action) << std::hex << c.key << " " << c.modifiers.toInt();
-    EXPECT_EQ(command.number, c.number) << std::hex << c.key;
+    EXPECT_EQ(command.command ? command.command->name : std::string_view(), c.command) << std::hex << c.key;
   }
 }
 
@@ -92,7 +95,7 @@ TEST(InputBoxTest, TableKeysGoToTheOwnerAndAStrayKeyLandsAtTheEnd) {
   box.command = [&](const TKeyCommand& command) { return commands.push_back(command.action), true; };
   QTest::keyClick(&box, Qt::Key_Tab);
   QTest::keyClick(&box, Qt::Key_Down, Qt::AltModifier);
-  EXPECT_EQ(commands, (std::vector<TKeyAction>{TKeyAction::FocusForward, TKeyAction::NextNode}));
+  EXPECT_EQ(commands, (std::vector<TKeyAction>{TKeyAction::FocusForward, TKeyAction::Command}));
 
   box.setText("ab");
   box.setCursorPosition(0);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -38,11 +41,7 @@ class MainFrameTest : public testing::Test {
   // A profile with one server "a" on the scripted peer, and its window.
   void Open(const std::function<void(TPreferences&)>& prefs = nullptr) {
     TWorldConfig tree;
-    TServerConfig unit;
-    unit.name = "a";
-    unit.hostname = "127.0.0.1";
-    unit.port = server_.Port();
-    unit.nick = "a";
+    TServerConfig unit = server_.ServerEntry("a");
     unit.channels.push_back(NewChannelConfig("#room", false));
     tree.units.push_back(unit);
     folders_.CreateAll();
@@ -84,6 +83,23 @@ class MainFrameTest : public testing::Test {
     server_.Send(":a!u@h JOIN :#room\r\n");
     ASSERT_TRUE(loop_.RunUntil([&] { return Room().IsJoined(); }));
     World().Select(&Unit(), &Room());
+  }
+  // Once the popup menu that `open` shows is up, chooses its item with
+  // this caption and closes it; true when there was one.
+  bool ChooseInPopup(const QString& caption, const std::function<void()>& open) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions())
+          if (action->text() == caption) {
+            action->trigger();
+            chosen = true;
+          }
+        menu->close();
+      }
+    });
+    open();
+    return chosen;
   }
   // Enabled, then its text, of each item.
   std::vector<std::pair<bool, QString>> Items(std::initializer_list<const char*> commands) {

@@ -59,21 +59,11 @@ class MainFrameMacrosTest : public MainFrameTest {
     for (int i = 0; i < list.model()->rowCount(); ++i)
       if (list.model()->index(i, 0).data().toString() == nick) row = list.model()->index(i, 0);
     ASSERT_TRUE(row.isValid());
-    bool chosen = false;
-    QTimer::singleShot(0, [&] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* action : menu->actions())
-          if (action->text() == item) {
-            action->trigger();
-            chosen = true;
-          }
-        menu->close();
-      }
-    });
     const QPoint at = list.visualRect(row).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list.viewport(), &event);
-    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(ChooseInPopup(item, [&] {
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(list.viewport(), &event);
+    }));
   }
 };
 
@@ -147,7 +137,7 @@ TEST_F(MainFrameMacrosTest, MacroActionsReachTheWindowAndItsCommands) {
   window.WindowCommand("show");
   EXPECT_FALSE(frame_->isMinimized());
   // A command for the unit runs as its menu item would.
-  window.RunCommand(Unit(), TMainCommand::Connect);
+  app_->Macros().Commands().RunCommand(Unit(), "Connect");
   EXPECT_TRUE(server_.WaitFor("USER "));
   EXPECT_EQ(window.SelectedText(), "");
 }

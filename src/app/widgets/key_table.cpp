@@ -1,12 +1,16 @@
 #include "app/widgets/key_table.h"
 
+#include <QKeySequence>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "app/command_registry.h"
+
 namespace zeph {
 
 namespace {
 using A = TKeyAction;
-
-// Main-row and keypad digits alike.
-int DigitOf(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9 ? key - Qt::Key_0 : -1; }
 
 TKeyCommand Plain(int key) {
   switch (key) {
@@ -36,7 +40,6 @@ TKeyCommand WithShift(int key) {
 }
 
 TKeyCommand WithCtrl(int key) {
-  if (int digit = DigitOf(key); digit >= 0) return {A::SelectNumber, digit};
   switch (key) {
     case Qt::Key_M:
     case Qt::Key_Return:
@@ -45,14 +48,6 @@ TKeyCommand WithCtrl(int key) {
     case Qt::Key_PageDown: return {A::LogPageDown};
     case Qt::Key_Home: return {A::LogTop};
     case Qt::Key_End: return {A::LogEnd};
-    case Qt::Key_Tab:
-    case Qt::Key_Down: return {A::NextActive};
-    case Qt::Key_Up: return {A::PreviousActive};
-    case Qt::Key_Right:
-    case Qt::Key_BracketRight: return {A::NextLoggedInUnit};
-    case Qt::Key_Left:
-    case Qt::Key_BracketLeft: return {A::PreviousLoggedInUnit};
-    case Qt::Key_Space: return {A::NextUnread};
     case Qt::Key_Slash: return {A::ToggleExpand};
     case Qt::Key_A: return {A::SelectAll};
   }
@@ -69,44 +64,43 @@ TKeyCommand WithCtrlShift(int key) {
     case Qt::Key_End: return {A::ConsoleEnd};
     case Qt::Key_Up: return {A::ConsoleRowUp};
     case Qt::Key_Down: return {A::ConsoleRowDown};
-    case Qt::Key_Backtab:
-    case Qt::Key_Tab: return {A::PreviousActive};
-    case Qt::Key_Space: return {A::PreviousUnread};
   }
   return {};
 }
 
-TKeyCommand WithAlt(int key) {
-  switch (key) {
-    case Qt::Key_Down: return {A::NextNode};
-    case Qt::Key_Up: return {A::PreviousNode};
-    case Qt::Key_Right: return {A::NextUnit};
-    case Qt::Key_Left: return {A::PreviousUnit};
-    case Qt::Key_BracketRight: return {A::NextActive};
-    case Qt::Key_BracketLeft: return {A::PreviousActive};
-  }
+// The box's own keys: submitting, the history, the focus and scrolling.
+TKeyCommand OwnKey(int key, Qt::KeyboardModifiers held) {
+  if (held == Qt::NoModifier) return Plain(key);
+  if (held == Qt::ShiftModifier) return WithShift(key);
+  if (held == Qt::ControlModifier) return WithCtrl(key);
+  if (held == (Qt::ControlModifier | Qt::ShiftModifier)) return WithCtrlShift(key);
   return {};
 }
 
-TKeyCommand WithCtrlAlt(int key) {
-  if (int digit = DigitOf(key); digit >= 0) return {A::SelectNumber, 10 + digit};
-  switch (key) {
-    case Qt::Key_Up: return {A::MoveUp};
-    case Qt::Key_Down: return {A::MoveDown};
-  }
-  return {};
+// The registry's input keys, parsed once.
+const std::vector<std::pair<QKeySequence, const TCommand*>>& InputKeys() {
+  static const std::vector<std::pair<QKeySequence, const TCommand*>> keys = [] {
+    std::vector<std::pair<QKeySequence, const TCommand*>> parsed;
+    for (const TCommand& command : Commands()) {
+      const QString list =
+          QString::fromLatin1(command.input_keys.data(), static_cast<qsizetype>(command.input_keys.size()));
+      for (const QString& key : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        parsed.emplace_back(QKeySequence(key), &command);
+    }
+    return parsed;
+  }();
+  return keys;
 }
+
 }  // namespace
 
 TKeyCommand InputKeyCommand(int key, Qt::KeyboardModifiers modifiers) {
   // The keypad flag only says where a digit or Enter came from.
   const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (held == Qt::NoModifier) return Plain(key);
-  if (held == Qt::ShiftModifier) return WithShift(key);
-  if (held == Qt::ControlModifier) return WithCtrl(key);
-  if (held == (Qt::ControlModifier | Qt::ShiftModifier)) return WithCtrlShift(key);
-  if (held == Qt::AltModifier) return WithAlt(key);
-  if (held == (Qt::ControlModifier | Qt::AltModifier)) return WithCtrlAlt(key);
+  if (TKeyCommand own = OwnKey(key, held); own.action != A::None) return own;
+  const QKeySequence pressed(QKeyCombination(held, static_cast<Qt::Key>(key)));
+  for (const auto& [sequence, command] : InputKeys())
+    if (sequence == pressed) return {A::Command, command};
   return {};
 }
 

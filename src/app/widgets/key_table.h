@@ -3,8 +3,11 @@
 #include <Qt>
 
 // The keys of the input box and the search box that act on the main
-// window: scrolling, selecting nodes, moving them, the focus.
+// window: scrolling and the focus here, and the registry's commands with
+// input keys (walks from node to node, moving nodes).
 namespace zeph {
+
+struct TCommand;
 
 enum class TKeyAction {
   None,
@@ -25,26 +28,14 @@ enum class TKeyAction {
   ConsoleRowDown,
   ConsoleTop,
   ConsoleEnd,
-  NextActive,
-  PreviousActive,
-  NextLoggedInUnit,
-  PreviousLoggedInUnit,
-  NextNode,
-  PreviousNode,
-  NextUnit,
-  PreviousUnit,
-  NextUnread,
-  PreviousUnread,
-  SelectNumber,  // the number is TKeyCommand::number
-  MoveUp,
-  MoveDown,
+  Command,  // the registry's command TKeyCommand::command
   ToggleExpand,  // Ctrl+/
   SelectAll,
 };
 
 struct TKeyCommand {
   TKeyAction action = TKeyAction::None;
-  int number = 0;  // SelectNumber: 0 the unit, n its n-th target
+  const TCommand* command = nullptr;
 };
 
 // The table of the input box; the search box uses the same, with its own

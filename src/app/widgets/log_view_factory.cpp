@@ -9,11 +9,7 @@ QWidget* MakeLogView(TLineStore& lines, bool console, std::shared_ptr<const TScr
                      const TPreferences& prefs, QWidget* parent) {
   auto* view = new TLogView(lines, console, parent);
   view->SetLook(std::move(look));
-  view->SetIndent(prefs.Indent);
-  view->SetLeading(prefs.LineLeading);
-  view->SetBottomMargin(prefs.BottomMargin);
-  view->SetInstantCopy(prefs.LogInstantCopy);
-  view->SetNickMenu(prefs.EnableNickContextMenu);
+  ApplyLogPreferences(*view, prefs);
   return view;
 }
 

@@ -1,6 +1,9 @@
 #include "app/widgets/main_frame.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
+#include <QFileDialog>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -30,6 +33,8 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/application.h"
+#include "app/command_registry.h"
+#include "app/widgets/mode_dialog.h"
 #include "app/main_commands.h"
 #include "app/tray_text.h"
 #include "app/window_snap.h"
@@ -74,10 +79,6 @@ QIcon TrayIconOf(QColor colour) {
   return QIcon(pixmap);
 }
 
-TThemeFolders ThemeFoldersOf(const TAppFolders& folders) {
-  return {folders.shared_theme, folders.shared_theme_image, folders.profile_theme, folders.profile_theme_image};
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
@@ -107,12 +108,18 @@ CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
   qApp->installEventFilter(this);
   setWindowTitle(Q(kProductName));
   ConnectMacros();
+  app_.Commands().SetWindow(this);
+  app_.Commands().SetAsker(this);
+  preference_subscription_ = world_.PreferenceNotice().Subscribe([this] { FollowPreferences(); });
+  view_subscription_ = app_.ViewNotice().Subscribe([this] { ApplyLook(); });
   UpdateActions();
 }
 
 CMainFrame::~CMainFrame() {
   qApp->removeEventFilter(this);
   DisconnectMacros();
+  app_.Commands().SetWindow(nullptr);
+  app_.Commands().SetAsker(nullptr);
   // The windows of the models go before the models' owners.
   reply_host_.reset();
   member_windows_.reset();
@@ -158,7 +165,8 @@ void CMainFrame::BuildPanes() {
   input_->setObjectName(QStringLiteral("InputLine"));
   current_layout->addWidget(input_);
   log_splitter_->addWidget(current);
-  look_ = ApplyViewSettings(app_.ViewSettings(), ThemeFoldersOf(app_.Folders()), world_.Preferences().WholeLine);
+  look_whole_line_ = world_.Preferences().WholeLine;
+  look_ = ApplyViewSettings(app_.ViewSettings(), app_.ThemeFolders(), look_whole_line_);
   console_ = MakeLogView(world_.Console(), true, look_, world_.Preferences(), nullptr);
   console_->setObjectName(QStringLiteral("Console"));
   ListenTo(console_);
@@ -418,12 +426,24 @@ void CMainFrame::BuildTray() {
   setWindowIcon(tray_icons_[kTrayNormal]);
   tray_ = std::make_unique<QSystemTrayIcon>(tray_icons_[kTrayNormal]);
   tray_menu_ = std::make_unique<QMenu>();
-  tray_menu_->addAction(Q("設定(&S)...\tAlt+S"), this, &CMainFrame::EditSettings);
-  tray_dcc_action_ = tray_menu_->addAction(Q("DCCファイル送受信(&D)...\tAlt+D"), this, &CMainFrame::ShowDccWindow);
-  tray_dcc_action_->setEnabled(false);
-  tray_menu_->addAction(stop_macro_action_);
-  tray_menu_->addAction(Q("終了(&X)...\tAlt+F4"), this, &QWidget::close);
-  tray_menu_->addAction(Q("元のサイズに戻す(&R)"), this, &CMainFrame::RestoreAndActivate);
+  std::vector<const TCommand*> tray_commands;
+  for (const TCommand& command : Commands())
+    if (command.tray_place > 0) tray_commands.push_back(&command);
+  std::sort(tray_commands.begin(), tray_commands.end(),
+            [](const TCommand* a, const TCommand* b) { return a->tray_place < b->tray_place; });
+  std::vector<std::pair<QAction*, const TCommand*>> tray_items;
+  for (const TCommand* command : tray_commands) {
+    QAction* action = AddCommandItem(tray_menu_.get(), *command, Q(command->tray_text));
+    connect(action, &QAction::triggered, this, [this, command] { app_.Commands().Run(*command); });
+    tray_items.emplace_back(action, command);
+  }
+  connect(tray_menu_.get(), &QMenu::aboutToShow, this, [this, tray_items] {
+    for (const auto& [action, command] : tray_items) {
+      TCommandState state = app_.Commands().StateOf(*command, SelectedIds(world_));
+      action->setEnabled(state.enabled);
+      action->setChecked(state.checked);
+    }
+  });
   tray_->setContextMenu(tray_menu_.get());
   connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
   connect(tray_.get(), &QSystemTrayIcon::messageClicked, this, &CMainFrame::RestoreAndActivate);
@@ -439,7 +459,6 @@ void CMainFrame::UpdateTrayVisibility() {
   const TPreferences& prefs = world_.Preferences();
   bool show = prefs.EnableTrayIcon && !closing_ && (!prefs.ShowTrayIconOnMinimized || isMinimized());
   tray_->setVisible(show && QSystemTrayIcon::isSystemTrayAvailable());
-  if (tray_action_) tray_action_->setChecked(prefs.EnableTrayIcon);
 }
 
 // Qt reports the first click of a double click as a click of its own, so
@@ -500,12 +519,7 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
 void CMainFrame::ApplyLayout() {
   const TWindowRect& rect = layout_.rect;
   setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-  menuBar()->setVisible(layout_.menu_visible);
-  toolbar_->setVisible(layout_.enable_tool_bar);
-  setWindowFlag(Qt::WindowStaysOnTopHint, layout_.top_most);
-  menu_action_->setChecked(layout_.menu_visible);
-  toolbar_action_->setChecked(layout_.enable_tool_bar);
-  topmost_action_->setChecked(layout_.top_most);
+  FollowLayoutSwitches();
   if (layout_.maximized)
     setWindowState(Qt::WindowMaximized);
   else if (layout_.minimized)
@@ -527,9 +541,6 @@ void CMainFrame::StoreLayout() {
   }
   layout_.maximized = maximized;
   layout_.minimized = minimized;
-  layout_.menu_visible = menu_action_->isChecked();
-  layout_.enable_tool_bar = toolbar_action_->isChecked();
-  layout_.top_most = topmost_action_->isChecked();
   if (dcc_windows_) dcc_windows_->StoreLayout();
 }
 
@@ -559,7 +570,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   });
 }
 
-// --- Prompts -----------------------------------------------------------------
+// --- Questions ------------------------------------------------------------------
 
 bool CMainFrame::Confirm(const QString& text) { return confirm(text, Q("確認")); }
 
@@ -571,134 +582,57 @@ bool CMainFrame::AskText(const QString& title, const QString& label, QString* te
   return true;
 }
 
-void CMainFrame::QuitWithMessage() {
-  TSelectionIds ids = SelectedIds(world_);
-  TUnit* unit = UnitOf(world_, ids);
-  if (!unit || !unit->IsLoggedIn()) return;
-  QString text = ToQString(unit->ExpandVariables(unit->Config().quit_message));
-  if (!AskText(Q("サーバから切断 - ") + ToQString(unit->Name()), Q("切断メッセージを入力してください"), &text))
-    return;
-  unit = UnitOf(world_, ids);
-  if (unit && unit->IsLoggedIn()) unit->SendQuit(FromQString(text));
+std::optional<std::string> CMainFrame::AskText(const std::string& title, const std::string& label,
+                                               const std::string& text) {
+  QString answer = ToQString(text);
+  if (!AskText(ToQString(title), ToQString(label), &answer)) return std::nullopt;
+  return FromQString(answer);
 }
 
-void CMainFrame::SetAwayMessage() {
-  TSelectionIds ids = SelectedIds(world_);
-  TUnit* unit = UnitOf(world_, ids);
-  if (!unit || !unit->IsLoggedIn()) return;
-  QString text = ToQString(AwayTextOf(*unit));
-  if (!AskText(Q("離席メッセージを設定 - ") + ToQString(unit->Name()), Q("離席メッセージを入力してください"), &text))
-    return;
-  unit = UnitOf(world_, ids);
-  if (unit && unit->IsLoggedIn()) unit->SendAway(FromQString(text));
+bool CMainFrame::AskYesNo(const std::string& text, const std::string& caption) {
+  return confirm(ToQString(text), ToQString(caption));
 }
 
-void CMainFrame::AskTalk() {
-  TSelectionIds ids = SelectedIds(world_);
-  if (!UnitOf(world_, ids)) return;
-  QString nick;
-  if (!AskText(Q("トーク - "), Q("トークする相手を入力してください"), &nick)) return;
-  TUnit* unit = UnitOf(world_, ids);
-  if (!unit) return;
-  TChannelConfig config;
-  config.name = FromQString(nick);
-  TChannel* talk = unit->FindChannel(config.name);
-  if (!talk) talk = world_.CreateTarget(*unit, config, TTargetKind::Talk, true);
-  if (talk) world_.Select(unit, talk);
+std::vector<std::string> CMainFrame::ChooseFiles(const std::string& caption) {
+  QStringList paths = choose_files ? choose_files() : QFileDialog::getOpenFileNames(this, ToQString(caption));
+  std::vector<std::string> files;
+  for (const QString& path : paths) files.push_back(path.toStdString());
+  return files;
 }
 
-void CMainFrame::DeleteServer() {
-  TSelectionIds ids = SelectedIds(world_);
-  TUnit* unit = UnitOf(world_, ids);
-  if (!unit || unit->IsConnectionUp()) return;
-  if (!Confirm(Q("サーバを削除します"))) return;
-  unit = UnitOf(world_, ids);
-  if (unit) world_.DeleteUnit(*unit);
-}
+// --- What commands ask of the window -----------------------------------------------
 
-void CMainFrame::DeleteChannel() {
-  TSelectionIds ids = SelectedIds(world_);
-  TChannel* target = TargetOf(world_, ids);
-  if (!target) return;
-  if (target->IsChannel() && !Confirm(Q("チャンネルを削除します"))) return;
-  TUnit* unit = UnitOf(world_, ids);
-  target = TargetOf(world_, ids);
-  if (!unit || !target) return;
-  if (target->IsChannel() && target->IsJoined() && unit->IsLoggedIn())
-    unit->SendPart(target->Name(), unit->ExpandVariables(unit->Config().part_message));
-  world_.CloseTarget(*unit, *target);
-  world_.SaveTree();
-}
+void CMainFrame::Minimize() { showMinimized(); }
 
-void CMainFrame::PartWithMessage() {
-  TSelectionIds ids = SelectedIds(world_);
-  TUnit* unit = UnitOf(world_, ids);
-  TChannel* target = TargetOf(world_, ids);
-  if (!unit || !target) return;
-  if (!target->IsChannel()) {
-    world_.CloseTarget(*unit, *target);
-    return;
+void CMainFrame::Restore() { RestoreAndActivate(); }
+
+void CMainFrame::Exit() { close(); }
+
+void CMainFrame::FollowLayoutSwitches() {
+  menuBar()->setVisible(layout_.menu_visible);
+  toolbar_->setVisible(layout_.enable_tool_bar);
+  if (layout_.top_most != bool(windowFlags() & Qt::WindowStaysOnTopHint)) {
+    // A changed flag hides the window until it is shown again.
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, layout_.top_most);
+    if (visible && !closing_) show();
   }
-  if (!CommandState(world_, TMenuRule::kPart).enabled) return;
-  QString text = ToQString(unit->ExpandVariables(unit->Config().part_message));
-  if (!AskText(ToQString(target->Name()) + Q(" を出る - "), Q("メッセージを入力してください"), &text)) return;
-  unit = UnitOf(world_, ids);
-  target = TargetOf(world_, ids);
-  if (unit && target && unit->IsLoggedIn() && target->IsJoined()) unit->SendPart(target->Name(), FromQString(text));
 }
 
-void CMainFrame::AskTopic() {
-  TSelectionIds ids = SelectedIds(world_);
-  TChannel* target = TargetOf(world_, ids);
-  if (!target) return;
-  QString text = ToQString(target->Topic());
-  if (!AskText(ToQString(target->Name()) + Q(" のトピック設定 - "), Q("トピックを入力してください"), &text)) return;
-  TUnit* unit = UnitOf(world_, ids);
-  target = TargetOf(world_, ids);
-  if (unit && target && unit->IsLoggedIn()) unit->SendTopic(target->Name(), FromQString(text));
-}
-
-void CMainFrame::AskInvite() {
-  TSelectionIds ids = SelectedIds(world_);
-  TChannel* target = TargetOf(world_, ids);
-  if (!target) return;
-  QString nick;
-  if (!AskText(ToQString(target->Name()) + Q(" に招待 - "), Q("招待する人を入力してください"), &nick)) return;
-  TUnit* unit = UnitOf(world_, ids);
-  target = TargetOf(world_, ids);
-  if (unit && target && unit->IsLoggedIn()) unit->SendInvite(FromQString(nick), target->Name());
-}
-
-void CMainFrame::AskNick() {
-  TSelectionIds ids = SelectedIds(world_);
-  TUnit* unit = UnitOf(world_, ids);
-  if (!unit) return;
+std::optional<std::string> CMainFrame::AskNick(TUnit& unit) {
   bool ok = false;
-  QString nick = RunNickDialog(this, *unit, world_.Preferences(), &ok);
-  unit = UnitOf(world_, ids);
-  if (!ok || nick.isEmpty() || !unit) return;
-  // The nick becomes ours when the server confirms it; the dialog's choice is
-  // the one the collision retries start from.
-  unit->SendNick(FromQString(nick), true);
+  QString nick = RunNickDialog(this, unit, world_.Preferences(), &ok);
+  if (!ok || nick.isEmpty()) return std::nullopt;
+  return FromQString(nick);
 }
 
-void CMainFrame::AskWhois() {
-  TSelectionIds ids = SelectedIds(world_);
-  if (!UnitOf(world_, ids)) return;
-  QString mask;
-  if (!AskText(Q("人物情報を要求 - "), Q("対象のマスクを入力してください"), &mask)) return;
-  if (TUnit* unit = UnitOf(world_, ids); unit && unit->IsLoggedIn()) unit->SendWhois(FromQString(mask));
-}
+void CMainFrame::EditMode(TSelectionIds ids) { RunModeDialog(this, world_, ids); }
 
-void CMainFrame::AskAction() {
-  TSelectionIds ids = SelectedIds(world_);
-  TChannel* target = TargetOf(world_, ids);
-  if (!target) return;
-  QString text;
-  if (!AskText(ToQString(target->Name()) + Q(" へアクション送信 - "), Q("メッセージを入力してください"), &text))
-    return;
-  SendActionTo(world_, ids, FromQString(text));
-}
+void CMainFrame::EditMaskList(TMaskList list) { RunMaskEditor(this, app_, list); }
+
+void CMainFrame::EditGroups() { RunGroupEditor(this, app_); }
+
+void CMainFrame::EditTree() { RunTreeEditor(this, app_); }
 
 void CMainFrame::ClearLog() {
   if (auto* view = qobject_cast<TLogView*>(CurrentLogView())) ::zeph::ClearLog(*view);
@@ -723,30 +657,20 @@ void CMainFrame::ShowAbout() {
 
 // The help topics are files under help/ in the application folder; without
 // them nothing opens.
-void CMainFrame::OpenHelp(const char* topic) {
-  QString path = ToQString(app_.Folders().application.string()) + QStringLiteral("/help/") + Q(topic);
+void CMainFrame::OpenHelp(const std::string& topic) {
+  QString path = ToQString(app_.Folders().application.string()) + QStringLiteral("/help/") + ToQString(topic);
   if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void CMainFrame::EditServer(bool add) {
-  TSelectionIds ids = SelectedIds(world_);
-  if (!add && !UnitOf(world_, ids)) return;
-  RunServerPropertySheet(this, app_, add ? kNoNode : ids.unit);
-}
+void CMainFrame::EditServer(TNodeId unit) { RunServerPropertySheet(this, app_, unit); }
 
-void CMainFrame::EditChannel(bool add) {
-  TSelectionIds ids = SelectedIds(world_);
-  if (!UnitOf(world_, ids) || (!add && !TargetOf(world_, ids))) return;
-  RunChannelDialog(this, world_, ids.unit, add ? kNoNode : ids.target);
-}
+void CMainFrame::EditChannel(TNodeId unit, TNodeId channel) { RunChannelDialog(this, world_, unit, channel); }
 
 void CMainFrame::EditSettings() {
   TSettingsServices services;
-  services.view_applied = [this] { ApplyLook(); };
+  services.view_applied = [this] { app_.ViewSettingsChanged(); };
   services.play_sound = [this](const std::string& file) { PlaySound(file); };
-  if (!RunSettingsDialog(this, app_, services)) return;
-  ArrangeSplitters();
-  UpdateTrayVisibility();
+  RunSettingsDialog(this, app_, services);
 }
 
 }  // namespace zeph

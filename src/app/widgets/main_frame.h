@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/command_runner.h"
 #include "app/main_commands.h"
 #include "app/widgets/input_box.h"
 #include "app/widgets/search_panel.h"
@@ -51,7 +52,9 @@ class CMainFrame final : public QMainWindow,
                          private TLogViewListener,
                          private TLogNickListener,
                          private TLogLinkListener,
-                         private TMacroWindow {
+                         private TMacroWindow,
+                         private TCommandWindow,
+                         private TCommandAsker {
   Q_OBJECT
  public:
   // The world must exist; it gets this window as its view.
@@ -87,7 +90,7 @@ class CMainFrame final : public QMainWindow,
   // The file chooser of "ファイル送信(&S)..."; tests answer for the user.
   std::function<QStringList()> choose_files;
 
-  // The menu action of a command name, for tests and shortcuts.
+  // The menu item of a command, by the command's name.
   QAction* Action(const char* command) const;
   void UpdateActions();
   QWidget* CurrentLogView() const;
@@ -139,16 +142,17 @@ class CMainFrame final : public QMainWindow,
  private:
   struct TCommandItem {
     QAction* action;
-    TMenuRule command;
+    const TCommand* command;
   };
 
   void BuildPanes();
   void BuildMenus();
   void BuildTray();
-  QAction* AddItem(QMenu* menu, const QString& text, const QString& shortcut, const char* command,
-                   std::function<void()> run);
-  QAction* AddCommand(QMenu* menu, const QString& text, const QString& shortcut, const char* command,
-                      TMenuRule rule, std::function<void()> run);
+  // An item that runs the command for the selection when chosen.
+  QAction* AddCommandItem(QMenu* menu, const TCommand& command, const QString& text);
+  // The commands of a menu and its submenus, for the selection and the
+  // chosen members.
+  void AddCommandMenu(QMenu* menu, TCommandMenu root, TSelectionIds ids, const std::vector<std::string>& nicks);
   void ArrangeSplitters();
   void SplitterMoved();
   QWidget* LogViewOf(TTreeNode& node);
@@ -157,37 +161,51 @@ class CMainFrame final : public QMainWindow,
   void UpdateTrayVisibility();
   void SetTrayIcon(int which);
 
-  // Commands that ask first.
   bool Confirm(const QString& text);
   bool AskText(const QString& title, const QString& label, QString* text);
-  void QuitWithMessage();
-  void SetAwayMessage();
-  void AskTalk();
-  void DeleteServer();
-  void DeleteChannel();
-  void PartWithMessage();
-  void AskTopic();
-  void AskInvite();
-  void AskNick();
-  void AskWhois();
-  void AskAction();
-  void ClearLog();
-  void SaveLog();
-  void ShowAbout();
-  void OpenHelp(const char* topic);
-  void EditServer(bool add);
-  void EditChannel(bool add);
-  void EditSettings();
+  // TCommandAsker
+  std::optional<std::string> AskText(const std::string& title, const std::string& label,
+                                     const std::string& text) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  std::vector<std::string> ChooseFiles(const std::string& caption) override;
+  // TCommandWindow
+  void Minimize() override;
+  void Restore() override;
+  void Exit() override;
+  void FollowLayoutSwitches() override;
+  void ShowDccWindow() override;
+  void OpenHistory(bool keywords) override;
+  void OpenProtocolLog(TUnit& unit) override;
+  void OpenMemberWindow(TChannel& channel) override;
+  void OpenHelp(const std::string& topic) override;
+  void ShowAbout() override;
+  std::optional<std::string> AskNick(TUnit& unit) override;
+  void EditServer(TNodeId unit) override;
+  void EditChannel(TNodeId unit, TNodeId channel) override;
+  void EditMode(TSelectionIds ids) override;
+  void EditMaskList(TMaskList list) override;
+  void EditSettings() override;
+  void EditGroups() override;
+  void EditTree() override;
+  void EditMacros() override;
+  void EditPopupMenu() override;
+  bool HasDccWindow() const override { return dcc_windows_ != nullptr; }
+  void CopySelection() override;
+  void SelectAll() override;
+  void Paste() override;
+  void InsertInput(const std::string& text) override;
+  void SendMultiLine() override;
+  void ToggleSearch() override;
+  void FindHighlight(bool downward) override;
+  void SaveLog() override;
+  void ClearLog() override;
   std::vector<std::string> SelectedMembers(TNodeId channel) const;
   void ShowMemberMenu(TNodeId channel, const QPoint& screen);
   void ShowMemberMenuFor(TSelectionIds ids, const std::vector<std::string>& nicks, const QPoint& screen);
   void ListenTo(QWidget* view);
-  void AddDccItems(QMenu* menu, TSelectionIds ids, const std::vector<std::string>& nicks);
   // Macros reach this window and the desktop's shell.
   void ConnectMacros();
   void DisconnectMacros();
-  void EditMacros();
-  void EditPopupMenu();
   // The user's popup items for the unit of ids; opened on members of its
   // channel, an item runs once for each of them.
   void AddPopupItems(QMenu* menu, bool text_selected, TSelectionIds ids, const std::vector<std::string>& members);
@@ -197,10 +215,12 @@ class CMainFrame final : public QMainWindow,
   // TMacroWindow
   std::string SelectedText() const override;
   void WindowCommand(const std::string& word) override;
-  void RunCommand(TUnit& unit, TMainCommand command) override;
-  void ShowDccWindow();
   // The view settings as they are now, shown by every open log view.
   void ApplyLook();
+  // The preferences as they are now, taken by every pane that shows them.
+  void FollowPreferences();
+  // The console, every channel's log and the history windows' logs.
+  void ForEachLogView(const std::function<void(TLogView&)>& action);
   // look_ on the server tree and the input line.
   void ApplyPaneLook();
 
@@ -216,26 +236,15 @@ class CMainFrame final : public QMainWindow,
   TLogView* CurrentLog() const;
   TLogView* ConsoleLog() const;
   QWidget* CurrentMemberList() const;
-  bool IsExpanded(TNodeId unit) const;
-  void Paste();
-  void SendMultiLineDialog();
+  bool IsExpanded(TNodeId unit) const override;
   void OpenPasteConfirmation(const std::string& text);
-  void ToggleSearch();
   void ShowSearch();
   void HideSearch();
-  void FindHighlight(bool downward);
   void SetSearchWords(const std::vector<std::string>& words);
   void ApplySearchWords();
   void TreeDoubleClicked(const QModelIndex& index);
   void ShowTreeMenu(const QPoint& at);
   QMenu* MenuTitled(const QString& title) const;
-  // The windows of the commands "member", "protocol", "list", the mask
-  // lists and the histories.
-  void OpenMemberWindow();
-  void OpenProtocolLog();
-  void OpenChannelList();
-  void OpenMaskList(char letter);
-  void OpenHistory(bool keywords);
   // A node goes away: the windows that show it close.
   void ForgetTargetWindows(TUnit& unit, TChannel* target);
   // At shutdown: every other window closes as the user would close it.
@@ -250,8 +259,8 @@ class CMainFrame final : public QMainWindow,
   TApplication& app_;
   TDccWindows* dcc_windows_ = nullptr;
   std::unique_ptr<TQtShell> shell_;
-  QAction* tray_dcc_action_ = nullptr;
   std::shared_ptr<const TScreenLook> look_;
+  bool look_whole_line_ = false;  // the WholeLine the look was made with
   TWorld& world_;
   TWindowLayout::TMain& layout_;
   std::unique_ptr<TServerTreeModel> tree_model_;
@@ -280,11 +289,11 @@ class CMainFrame final : public QMainWindow,
   std::vector<TCommandItem> command_items_;
   std::map<std::string, QAction*> actions_;
   std::vector<std::pair<QAction*, QAction*>> toolbar_buttons_;  // button, menu item
-  QAction* toolbar_action_ = nullptr;
-  QAction* menu_action_ = nullptr;
-  QAction* topmost_action_ = nullptr;
-  QAction* tray_action_ = nullptr;
-  QAction* stop_macro_action_ = nullptr;
+  // The log view a context menu was opened on, while it is open: its
+  // commands act on that view.
+  QPointer<TLogView> menu_view_;
+  TChangeNotice::TSubscription preference_subscription_;
+  TChangeNotice::TSubscription view_subscription_;
   QToolBar* toolbar_ = nullptr;
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QMenu> tray_menu_;

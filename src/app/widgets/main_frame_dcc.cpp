@@ -1,10 +1,8 @@
-// The main window's DCC: the DCC window from the menus, the member list's
-// DCC items, and files dropped on the window offered to members or on a
-// WHOIS dialog offered to its nick.
+// The main window's DCC: the DCC window, and files dropped on the window
+// offered to members or on a WHOIS dialog offered to its nick.
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QListView>
 #include <QMenu>
 
@@ -18,15 +16,10 @@
 #include "platform/qt/qt_text.h"
 
 namespace zeph {
-namespace {
-
-}  // namespace
-
 void CMainFrame::SetDccWindows(TDccWindows* windows) {
   dcc_windows_ = windows;
-  if (QAction* item = Action("dcc")) item->setEnabled(windows != nullptr);
-  if (tray_dcc_action_) tray_dcc_action_->setEnabled(windows != nullptr);
   setAcceptDrops(windows != nullptr && !closing_);
+  UpdateActions();
   // WHOIS dialogs opened from now on take files for their nick.
   reply_host_->Views().send_files = [this](TUnit& unit, const std::string& nick, const QStringList& paths) {
     if (dcc_windows_) dcc_windows_->SendFiles(unit, nick, paths);
@@ -35,24 +28,6 @@ void CMainFrame::SetDccWindows(TDccWindows* windows) {
 
 void CMainFrame::ShowDccWindow() {
   if (dcc_windows_) dcc_windows_->Show();
-}
-
-void CMainFrame::AddDccItems(QMenu* menu, TSelectionIds ids, const std::vector<std::string>& nicks) {
-  QAction* send = menu->addAction(Q("ファイル送信(&S)..."), this, [this, ids, nicks] {
-    QStringList paths = choose_files ? choose_files()
-                                     : QFileDialog::getOpenFileNames(this, Q("送信するファイルを選択"));
-    // The chooser is modal: the unit may have gone meanwhile.
-    TUnit* unit = UnitOf(world_, ids);
-    if (!unit || paths.isEmpty() || !dcc_windows_) return;
-    for (const std::string& nick : nicks) dcc_windows_->SendFiles(*unit, nick, paths);
-  });
-  QAction* chat = menu->addAction(Q("チャット(&C)"), this, [this, ids, nicks] {
-    TUnit* unit = UnitOf(world_, ids);
-    if (!unit) return;
-    for (const std::string& nick : nicks) app_.Dcc().OfferChat(*unit, nick);
-  });
-  send->setEnabled(dcc_windows_ != nullptr);
-  chat->setEnabled(dcc_windows_ != nullptr);
 }
 
 void CMainFrame::DropFiles(const QStringList& paths, const QPoint& global) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTreeView>
 
 #include "app/application.h"
+#include "app/command_registry.h"
 #include "app/keyboard_navigation.h"
 #include "app/paste_text.h"
 #include "app/widgets/main_frame.h"
@@ -111,7 +113,6 @@ bool CMainFrame::RunKeyCommand(const TKeyCommand& command, QWidget* from) {
   const bool from_search = from != input_;
   TLogView* log = CurrentLog();
   TLogView* console = ConsoleLog();
-  const TIsExpanded expanded = [this](TNodeId unit) { return IsExpanded(unit); };
   auto scroll = [](TLogView* view, auto action) {
     if (view) action(*view);
     return true;
@@ -135,21 +136,7 @@ bool CMainFrame::RunKeyCommand(const TKeyCommand& command, QWidget* from) {
     case TKeyAction::ConsoleRowDown: return scroll(console, [](TLogView& v) { v.ScrollRows(1); });
     case TKeyAction::ConsoleTop: return scroll(console, [](TLogView& v) { v.ScrollToTop(); });
     case TKeyAction::ConsoleEnd: return scroll(console, [](TLogView& v) { v.ScrollToEnd(); });
-    case TKeyAction::NextActive: SelectByWalk(world_, expanded, TWalkKind::ActiveTarget, 1); return true;
-    case TKeyAction::PreviousActive: SelectByWalk(world_, expanded, TWalkKind::ActiveTarget, -1); return true;
-    case TKeyAction::NextLoggedInUnit: SelectByWalk(world_, expanded, TWalkKind::LoggedInUnit, 1); return true;
-    case TKeyAction::PreviousLoggedInUnit:
-      SelectByWalk(world_, expanded, TWalkKind::LoggedInUnit, -1);
-      return true;
-    case TKeyAction::NextNode: SelectByWalk(world_, expanded, TWalkKind::AnyNode, 1); return true;
-    case TKeyAction::PreviousNode: SelectByWalk(world_, expanded, TWalkKind::AnyNode, -1); return true;
-    case TKeyAction::NextUnit: SelectByWalk(world_, expanded, TWalkKind::Unit, 1); return true;
-    case TKeyAction::PreviousUnit: SelectByWalk(world_, expanded, TWalkKind::Unit, -1); return true;
-    case TKeyAction::NextUnread: SelectByWalk(world_, expanded, TWalkKind::Unread, 1); return true;
-    case TKeyAction::PreviousUnread: SelectByWalk(world_, expanded, TWalkKind::Unread, -1); return true;
-    case TKeyAction::SelectNumber: SelectTargetNumber(world_, command.number); return true;
-    case TKeyAction::MoveUp: MoveSelectedNode(world_, -1); return true;
-    case TKeyAction::MoveDown: MoveSelectedNode(world_, 1); return true;
+    case TKeyAction::Command: app_.Commands().Run(*command.command); return true;
     case TKeyAction::ToggleExpand:
       if (TUnit* unit = world_.SelectedUnit()) {
         const QModelIndex index = tree_model_->IndexOf(*unit, nullptr);
@@ -187,8 +174,7 @@ bool CMainFrame::HandlePaneKey(QWidget* widget, QKeyEvent* key) {
     return true;
   }
   if (is_tree && held == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-    SelectByWalk(world_, [this](TNodeId unit) { return IsExpanded(unit); }, TWalkKind::AnyNode,
-                 key->key() == Qt::Key_Down ? 1 : -1);
+    app_.Commands().Run(*CommandNamed(key->key() == Qt::Key_Down ? "nextnode" : "previousnode"));
     return true;
   }
   // What the pane does itself: moving about, and the editing keys.
@@ -213,6 +199,45 @@ bool CMainFrame::HandlePaneKey(QWidget* widget, QKeyEvent* key) {
   return true;
 }
 
+// --- The focused text -------------------------------------------------------------------------
+
+namespace {
+
+// The log view a widget belongs to: the view or its viewport.
+TLogView* ViewOfWidget(QWidget* widget) {
+  if (auto* view = qobject_cast<TLogView*>(widget)) return view;
+  return widget ? qobject_cast<TLogView*>(widget->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+// The log a context menu was opened on, else the focused log or line edit,
+// else the current log: where the user's selection is.
+void CMainFrame::CopySelection() {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !menu_view_ && edit->hasSelectedText()) {
+    edit->copy();
+    return;
+  }
+  TLogView* view = menu_view_ ? menu_view_.data() : ViewOfWidget(focus);
+  if (!view && CurrentLog() && CurrentLog()->HasSelection()) view = CurrentLog();
+  if (!view && ConsoleLog() && ConsoleLog()->HasSelection()) view = ConsoleLog();
+  if (view) view->CopySelection();
+}
+
+void CMainFrame::SelectAll() {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && !menu_view_) {
+    edit->selectAll();
+    return;
+  }
+  TLogView* view = menu_view_ ? menu_view_.data() : ViewOfWidget(focus);
+  if (!view) view = CurrentLog();
+  if (view) view->SelectAll();
+}
+
+void CMainFrame::InsertInput(const std::string& text) { input_->insert(ToQString(text)); }
+
 // --- Paste and multi-line send -----------------------------------------------------------------
 
 void CMainFrame::Paste() {
@@ -231,7 +256,7 @@ void CMainFrame::Paste() {
   }
 }
 
-void CMainFrame::SendMultiLineDialog() {
+void CMainFrame::SendMultiLine() {
   TUnit* unit = world_.SelectedUnit();
   TChannel* target = world_.SelectedTarget();
   if (!unit || !target || target->IsDccChat() || !CanTakeMultiLinePaste(unit, target)) return;
@@ -245,7 +270,7 @@ void CMainFrame::OpenPasteConfirmation(const std::string& text) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   TWindowRect& place = app_.WindowLayout().paste;
   if (place.Width() > 0 && place.Height() > 0) dialog->resize(place.Width(), place.Height());
-  dialog->preferences_changed = [this] { app_.SavePreferences(); };
+  dialog->preferences_changed = [this] { app_.PreferencesChanged(); };
   connect(dialog, &QDialog::finished, this, [dialog, &place] {
     place = TWindowRect::At(place.left, place.top, dialog->width(), dialog->height());
   });
@@ -348,27 +373,9 @@ void CMainFrame::ShowTreeMenu(const QPoint& at) {
 
 // --- Windows of the commands -------------------------------------------------------------------
 
-void CMainFrame::OpenMemberWindow() {
-  TChannel* target = world_.SelectedTarget();
-  if (target && target->IsChannel() && target->IsJoined()) member_windows_->Open(*target, this);
-}
+void CMainFrame::OpenMemberWindow(TChannel& channel) { member_windows_->Open(channel, this); }
 
-void CMainFrame::OpenProtocolLog() {
-  if (TUnit* unit = world_.SelectedUnit()) protocol_logs_->Open(*unit);
-}
-
-void CMainFrame::OpenChannelList() {
-  if (TUnit* unit = world_.SelectedUnit(); unit && unit->IsLoggedIn()) {
-    app_.Protocol().Numerics().Windows().OpenChannelList(*unit);
-  }
-}
-
-void CMainFrame::OpenMaskList(char letter) {
-  TUnit* unit = world_.SelectedUnit();
-  TChannel* target = world_.SelectedTarget();
-  const std::optional<TMaskListKind> kind = MaskListKindOf(letter);
-  if (unit && target && kind) app_.Protocol().Numerics().Windows().OpenMaskList(*unit, *target, *kind);
-}
+void CMainFrame::OpenProtocolLog(TUnit& unit) { protocol_logs_->Open(unit); }
 
 void CMainFrame::OpenHistory(bool keywords) {
   QPointer<THistoryWindow>& window = keywords ? keyword_history_ : url_history_;
@@ -377,6 +384,8 @@ void CMainFrame::OpenHistory(bool keywords) {
     TLineHistory& history = keywords ? world_.KeywordHistory() : world_.UrlHistory();
     window = new THistoryWindow(history, keywords ? Q("キーワード履歴") : Q("URL履歴"), this);
     window->setWindowFlag(Qt::Window);
+    window->View().SetLook(look_);
+    ApplyLogPreferences(window->View(), world_.Preferences());
     if (place.Width() > 0 && place.Height() > 0) window->resize(place.Width(), place.Height());
     window->open_line = [this](const TLinkKey& key) {
       TUnit* unit = world_.FindUnitById(key.unit);

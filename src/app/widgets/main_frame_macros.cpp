@@ -1,5 +1,5 @@
-// The main window as macros see it (the selected text, the window words,
-// the main-window commands), the macro settings and popup menu editors,
+// The main window as macros see it (the selected text, the window words),
+// the macro settings and popup menu editors,
 // and the user's popup items in the log view and member list menus.
 #include <QAction>
 #include <QApplication>
@@ -77,19 +77,6 @@ void CMainFrame::WindowCommand(const std::string& word) {
   }
 }
 
-void CMainFrame::RunCommand(TUnit& unit, TMainCommand command) {
-  // The commands act on the selection: the unit of the macro becomes it
-  // unless one of its channels already is.
-  TSelectionIds ids = SelectedIds(world_);
-  if (UnitOf(world_, ids) != &unit) world_.Select(&unit, nullptr);
-  UpdateActions();
-  for (const auto& [name, action] : actions_) {
-    if (LookupCommand(name) != command) continue;
-    if (action->isEnabled()) action->trigger();
-    return;
-  }
-}
-
 // --- Editors -----------------------------------------------------------------
 
 void CMainFrame::EditMacros() {
@@ -117,15 +104,19 @@ void CMainFrame::EditPopupMenu() {
 
 // --- Popup items -------------------------------------------------------------
 
+// The menu's commands (コピー, すべて選択) act on the view it opened on.
 void CMainFrame::ShowGeneralMenu(TLogView& view, QPoint screen) {
   QMenu menu(this);
   AddPopupItems(&menu, view.HasSelection(), SelectedIds(world_), {});
-  if (!menu.isEmpty()) menu.exec(screen);
+  if (menu.isEmpty()) return;
+  menu_view_ = &view;
+  menu.exec(screen);
+  menu_view_ = nullptr;
 }
 
 void CMainFrame::AddPopupItems(QMenu* menu, bool text_selected, TSelectionIds ids,
                                const std::vector<std::string>& members) {
-  std::vector<TPopupEntry> entries = BuildPopupMenu(app_.PopupMenu());
+  std::vector<TPopupEntry> entries = BuildPopupMenu(app_.PopupMenu(), app_.Commands());
   if (entries.empty()) return;
   if (!menu->isEmpty()) menu->addSeparator();
   AddPopupEntries(menu, entries, ids, text_selected, members);
@@ -145,9 +136,9 @@ void CMainFrame::AddPopupEntries(QMenu* menu, const std::vector<TPopupEntry>& en
         AddPopupEntries(menu->addMenu(caption), entry.children, ids, text_selected, members);
         break;
       case TPopupEntry::TKind::Command: {
-        TMainCommand command = entry.command;
+        const std::string command = entry.command;
         QAction* action = menu->addAction(caption, this, [this, ids, command] {
-          if (TUnit* u = UnitOf(world_, ids)) RunCommand(*u, command);
+          if (TUnit* u = UnitOf(world_, ids)) app_.Commands().RunCommand(*u, command);
         });
         action->setEnabled(unit != nullptr);
         break;

@@ -264,9 +264,8 @@ bool RunSettingsDialog(QWidget* parent, TApplication& app, TSettingsServices ser
   if (FormatText(look->Working().formats) == opened || FormatText(formats) != opened)
     look->Working().formats = formats;
   app.Formats() = look->Working().formats;
-  app.SavePreferences();
   look->Apply();  // writes view.ini with the formats
-  app.World().ApplyPreferences();
+  app.PreferencesChanged();
   return true;
 }
 

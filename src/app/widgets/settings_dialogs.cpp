@@ -75,6 +75,13 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   TWorld& world = app.World();
   TUnit* unit = world.FindUnitById(unit_id);
   TServerConfig config = unit ? unit->Config() : TServerConfig();
+  // The boxes show the unit's own switches, which the preferences set when
+  // it was built.
+  if (unit) {
+    config.update = unit->UpdateSwitch();
+    config.console = unit->ConsoleSwitch();
+    config.keyword = unit->KeywordSwitch();
+  }
   QDialog dialog(parent);
   dialog.setWindowTitle(unit ? Q("サーバのプロパティ") : Q("サーバを追加"));
   auto* layout = new QVBoxLayout(&dialog);
@@ -241,24 +248,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   config.socks_username = FromQString(socks_user->text());
   config.socks_password = FromQString(socks_password->text());
   secure->Apply(&config);
-  std::vector<std::string> wanted = LinesOf(channel_box);
-
-  if (unit_id == kNoNode) {
-    config.channels.clear();
-    for (const std::string& c : wanted) config.channels.push_back(NewChannelConfig(c, true));
-    if (world.AddUnit(config)) world.SaveTree();
-    return;
-  }
-  unit = world.FindUnitById(unit_id);
-  if (!unit) return;
-  if (config.name != unit->Name() && !world.FindUnit(config.name)) world.RenameUnit(*unit, config.name);
-  config.name = unit->Name();
-  config.channels = unit->Config().channels;
-  unit->Config() = config;
-  unit->FollowSwitchPreferences();
-  for (const std::string& c : wanted)
-    if (!unit->FindChannel(c)) world.CreateTarget(*unit, NewChannelConfig(c, true), TTargetKind::Channel, false);
-  world.SaveTree();
+  ApplyServerProperty(world, unit_id, std::move(config), LinesOf(channel_box));
 }
 
 void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit_id, TNodeId channel_id) {
@@ -304,41 +294,20 @@ void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit_id, TNodeId c
   config.console = console->isChecked();
   config.keyword = keyword->isChecked();
   config.auto_op_masks = LinesOf(masks);
-  unit = world.FindUnitById(unit_id);
-  if (!unit) return;
-  if (channel_id == kNoNode) {
-    if (config.name.empty() || unit->FindChannel(config.name)) return;
-    world.CreateTarget(*unit, config, TTargetKind::Channel, true);
-  } else if (TChannel* target = unit->FindById(channel_id)) {
-    target->ApplyConfig(config);
-  } else {
-    return;
-  }
-  world.SaveTree();
+  ApplyChannelProperty(world, unit_id, channel_id, config);
 }
 
 void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list) {
   TWorld& world = app.World();
   TSelectionIds ids = SelectedIds(world);
-  std::vector<std::string> masks;
+  std::optional<std::vector<std::string>> masks = MasksOf(world, ids, list);
+  if (!masks) return;
   QString title;
   switch (list) {
-    case TMaskList::kWorldAutoOp:
-      masks = world.auto_op_masks;
-      title = Q("自動オペレータの設定");
-      break;
-    case TMaskList::kIgnore:
-      masks = world.ignore_masks;
-      title = Q("無視リストの設定");
-      break;
-    case TMaskList::kServerAutoOp:
-      if (TUnit* unit = UnitOf(world, ids)) masks = unit->Config().auto_op_masks;
-      else return;
-      title = Q("自動オペレータの設定 - ") + ToQString(UnitOf(world, ids)->Name());
-      break;
+    case TMaskList::kWorldAutoOp: title = Q("自動オペレータの設定"); break;
+    case TMaskList::kIgnore: title = Q("無視リストの設定"); break;
+    case TMaskList::kServerAutoOp: title = Q("自動オペレータの設定 - ") + ToQString(UnitOf(world, ids)->Name()); break;
     case TMaskList::kChannelAutoOp:
-      if (TChannel* channel = TargetOf(world, ids)) masks = channel->AutoOpMasks();
-      else return;
       title = Q("自動オペレータの設定 - ") + ToQString(TargetOf(world, ids)->Name());
       break;
   }
@@ -346,29 +315,10 @@ void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list) {
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(new QLabel(Q("マスク (nick!user@host、1行に1つ):"), &dialog));
-  auto* box = LinesBox(masks, &dialog);
+  auto* box = LinesBox(*masks, &dialog);
   layout->addWidget(box);
   layout->addWidget(OkCancel(&dialog));
-  if (dialog.exec() != QDialog::Accepted) return;
-  masks = LinesOf(box);
-  switch (list) {
-    case TMaskList::kWorldAutoOp: world.auto_op_masks = masks; break;
-    case TMaskList::kIgnore: world.ignore_masks = masks; break;
-    case TMaskList::kServerAutoOp:
-      if (TUnit* unit = UnitOf(world, ids)) unit->Config().auto_op_masks = masks;
-      else return;
-      break;
-    case TMaskList::kChannelAutoOp:
-      if (TChannel* channel = TargetOf(world, ids)) {
-        TChannelConfig config = channel->ToConfig();
-        config.auto_op_masks = masks;
-        channel->ApplyConfig(config);
-      } else {
-        return;
-      }
-      break;
-  }
-  world.SaveTree();
+  if (dialog.exec() == QDialog::Accepted) StoreMasks(world, ids, list, LinesOf(box));
 }
 
 void RunGroupEditor(QWidget* parent, TApplication& app) {
@@ -398,8 +348,7 @@ void RunGroupEditor(QWidget* parent, TApplication& app) {
     prefs.groups[i].name = FromQString(boxes[i].first->text());
     prefs.groups[i].masks = LinesOf(boxes[i].second);
   }
-  app.SavePreferences();
-  app.World().ApplyPreferences();
+  app.PreferencesChanged();
 }
 
 void RunTreeEditor(QWidget* parent, TApplication& app) {

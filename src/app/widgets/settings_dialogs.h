@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/command_window.h"
 #include "app/main_commands.h"
 
 class QWidget;
@@ -26,7 +27,6 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit);
 // "チャンネルの設定" for a channel entry, a new one with kNoNode.
 void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit, TNodeId channel);
 
-enum class TMaskList { kWorldAutoOp, kServerAutoOp, kChannelAutoOp, kIgnore };
 void RunMaskEditor(QWidget* parent, TApplication& app, TMaskList list);
 void RunGroupEditor(QWidget* parent, TApplication& app);
 // Servers and channels reordered by dragging or with ↑ and ↓.

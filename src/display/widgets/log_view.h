@@ -85,6 +85,11 @@ class TLogView : public QAbstractScrollArea, private TLineStoreObserver {
   void SetBottomMargin(int pixels);
   void SetInstantCopy(bool on) { instant_copy_ = on; }
   void SetNickMenu(bool on) { nick_menu_ = on; }
+  int Indent() const { return indent_; }
+  int Leading() const { return leading_; }
+  int BottomMargin() const { return bottom_margin_; }
+  bool InstantCopy() const { return instant_copy_; }
+  bool NickMenu() const { return nick_menu_; }
   // Every layout is made again (fonts or widths changed).
   void Relayout();
 

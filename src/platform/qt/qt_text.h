@@ -10,6 +10,7 @@
 namespace zeph {
 // The windows' own texts are written in the source as UTF-8.
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString Q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 QString ToQString(std::string_view sjis);
 std::string FromQString(const QString& text);

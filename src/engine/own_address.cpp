@@ -1,4 +1,4 @@
-#include "dcc/own_address.h"
+#include "engine/own_address.h"
 
 #include "settings/preferences.h"
 
