@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build make pkg-config
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev qt6-multimedia-dev libxcb1-dev
   libonig-dev libjpeg-dev libssl-dev openssl
   libgtest-dev googletest libgmock-dev
   ngircd dante-server inspircd atheme-services

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/tree_node.h"
@@ -29,6 +30,9 @@ struct TSelectionIds {
 TSelectionIds SelectedIds(const TWorld& world);
 TUnit* UnitOf(const TWorld& world, TSelectionIds ids);
 TChannel* TargetOf(const TWorld& world, TSelectionIds ids);
+// The ids of a unit's node or of one of its channels, talks or DCC chats;
+// none when no node has this id.
+std::optional<TSelectionIds> IdsOfNode(const TWorld& world, TNodeId node);
 
 // Questions a command may ask. Every text is internal text. The defaults
 // answer as a user who cancels: headless mode asks nobody.
@@ -44,6 +48,9 @@ class TCommandAsker {
   virtual bool AskYesNo(const std::string& text, const std::string& caption) { return false; }
   // Files to open (file system names); none when cancelled.
   virtual std::vector<std::string> ChooseFiles(const std::string& caption) { return {}; }
+  // The colour effect dialog: foreground and background palette indexes,
+  // -1 for the default colour; nothing when cancelled.
+  virtual std::optional<std::pair<int, int>> AskColorEffect() { return std::nullopt; }
 };
 
 // How an item shows: enabled, ticked, and a text in place of its own.

@@ -2,6 +2,7 @@
 // and the current log's file commands.
 #include "app/command_parts.h"
 #include "app/command_window.h"
+#include "display/decoration_tags.h"
 #include "engine/world.h"
 
 namespace zeph {
@@ -9,9 +10,21 @@ namespace {
 
 using M = TCommandMenu;
 
-template <char kCode>
-void InsertCode(TCommandContext& c) {
-  c.window.InsertInput(std::string(1, kCode));
+// The effects go into the input line as tags, which the user can see and
+// edit; they become control codes when the line is sent.
+template <const char* kTag>
+void InsertTag(TCommandContext& c) {
+  c.window.InsertInput(kTag);
+}
+
+constexpr char kBold[] = "<bold>";
+constexpr char kReverse[] = "<reverse>";
+constexpr char kUnderline[] = "<underline>";
+constexpr char kStop[] = "<stop>";
+
+void InsertColorTag(TCommandContext& c) {
+  if (std::optional<std::pair<int, int>> colors = c.asker.AskColorEffect())
+    c.window.InsertInput(MakeColorTag(colors->first, colors->second));
 }
 
 TCommandState OwnAddressState(const TCommandContext& c) {
@@ -38,15 +51,15 @@ constexpr TCommand kCommands[] = {
     {.name = "sendmultiline", .shown_name = "SendMultiLine", .text = "複数行を送信(&M)...", .keys = "Ctrl+D",
      .menu = M::kEdit, .state = Always, .run = [](TCommandContext& c) { c.window.SendMultiLine(); }},
     {.name = "coloreffect", .shown_name = "ColorEffect", .text = "色(&C)...", .keys = "Alt+K", .menu = M::kEffects,
-     .state = Always, .run = InsertCode<'\x03'>},
+     .state = Always, .run = InsertColorTag},
     {.name = "boldeffect", .shown_name = "BoldEffect", .text = "太字(&B)", .keys = "Ctrl+B", .menu = M::kEffects,
-     .state = Always, .run = InsertCode<'\x02'>},
+     .state = Always, .run = InsertTag<kBold>},
     {.name = "reverseeffect", .shown_name = "ReverseEffect", .text = "反転(&R)", .keys = "Ctrl+R",
-     .menu = M::kEffects, .state = Always, .run = InsertCode<'\x16'>},
+     .menu = M::kEffects, .state = Always, .run = InsertTag<kReverse>},
     {.name = "underlineeffect", .shown_name = "UnderlineEffect", .text = "下線(&U)", .keys = "Ctrl+U",
-     .menu = M::kEffects, .state = Always, .run = InsertCode<'\x1f'>},
+     .menu = M::kEffects, .state = Always, .run = InsertTag<kUnderline>},
     {.name = "stopeffect", .shown_name = "StopEffect", .text = "効果停止(&S)", .keys = "Ctrl+O", .menu = M::kEffects,
-     .state = Always, .run = InsertCode<'\x0f'>},
+     .state = Always, .run = InsertTag<kStop>},
     {.name = "find", .shown_name = "Find", .text = "検索(&F)", .keys = "Ctrl+F", .menu = M::kEdit,
      .separator_before = true, .state = Always, .run = [](TCommandContext& c) { c.window.ToggleSearch(); }},
     {.name = "findforward", .shown_name = "FindForward", .text = "次を検索(&N)", .keys = "F3 Ctrl+G",

@@ -1,6 +1,8 @@
 // The menus "メイン(&M)", "設定(&O)" and "ヘルプ(&H)", and the tray's own
 // item: other windows, the macro switch, the window's switches and the
 // settings editors.
+#include <filesystem>
+
 #include "app/application.h"
 #include "app/command_parts.h"
 #include "app/command_window.h"
@@ -24,6 +26,24 @@ void ToggleLayoutSwitch(TCommandContext& c) {
   bool& on = c.app.WindowLayout().main.*kSwitch;
   on = !on;
   c.window.FollowLayoutSwitches();
+}
+
+// The help topics are files under help/ in the application folder. Until
+// they are installed the items stay disabled rather than open nothing.
+constexpr char kHelpIndex[] = "index.html";
+constexpr char kHelpMainWindow[] = "mainwindow.html";
+constexpr char kHelpShortcutKey[] = "shortcutkey.html";
+constexpr char kHelpMacro[] = "macro/index.html";
+
+template <const char* kTopic>
+TCommandState HelpState(const TCommandContext& c) {
+  std::error_code error;
+  return Enabled(std::filesystem::is_regular_file(c.app.Folders().application / "help" / kTopic, error));
+}
+
+template <const char* kTopic>
+void OpenHelp(TCommandContext& c) {
+  c.window.OpenHelp(kTopic);
 }
 
 void ToggleTrayIcon(TCommandContext& c) {
@@ -89,15 +109,14 @@ constexpr TCommand kOptions[] = {
      .checkable = true,
      .state = [](const TCommandContext& c) { return Checked(true, c.app.Preferences().EnableTrayIcon); },
      .run = ToggleTrayIcon},
-    // The help topics are files under help/ in the application folder.
-    {.name = "help", .text = "ヘルプ(&H)", .menu = M::kHelp, .by_name = false, .state = Always,
-     .run = [](TCommandContext& c) { c.window.OpenHelp("index.html"); }},
+    {.name = "help", .text = "ヘルプ(&H)", .menu = M::kHelp, .by_name = false, .state = HelpState<kHelpIndex>,
+     .run = OpenHelp<kHelpIndex>},
     {.name = "helpmainwindow", .text = "メインウィンドウのヘルプ(&W)", .menu = M::kHelp, .by_name = false,
-     .state = Always, .run = [](TCommandContext& c) { c.window.OpenHelp("mainwindow.html"); }},
+     .state = HelpState<kHelpMainWindow>, .run = OpenHelp<kHelpMainWindow>},
     {.name = "helpshortcutkey", .text = "ショートカットキーのヘルプ(&K)", .menu = M::kHelp, .by_name = false,
-     .state = Always, .run = [](TCommandContext& c) { c.window.OpenHelp("shortcutkey.html"); }},
-    {.name = "helpmacro", .text = "マクロのヘルプ(&M)", .menu = M::kHelp, .by_name = false, .state = Always,
-     .run = [](TCommandContext& c) { c.window.OpenHelp("macro/index.html"); }},
+     .state = HelpState<kHelpShortcutKey>, .run = OpenHelp<kHelpShortcutKey>},
+    {.name = "helpmacro", .text = "マクロのヘルプ(&M)", .menu = M::kHelp, .by_name = false,
+     .state = HelpState<kHelpMacro>, .run = OpenHelp<kHelpMacro>},
     {.name = "about", .text = "Zephlora について(&A)", .menu = M::kHelp, .separator_before = true, .by_name = false,
      .state = Always, .run = [](TCommandContext& c) { c.window.ShowAbout(); }},
 };

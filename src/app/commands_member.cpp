@@ -25,6 +25,20 @@ TCommandState MembersChosen(const TCommandContext& c) {
                  channel->Members().FindMember(c.nicks.front()));
 }
 
+// What needs only the nick (information, CTCP, DCC) is offered for a nick
+// in a talk or the unit log, and for one that left the channel.
+TCommandState NicksChosen(const TCommandContext& c) {
+  TUnit* unit = c.Unit();
+  return Enabled(unit && unit->IsLoggedIn() && !c.nicks.empty());
+}
+
+// A talk opens with anyone but the partner of the talk shown.
+TCommandState TalkChosen(const TCommandContext& c) {
+  TChannel* target = c.Target();
+  return Enabled(c.Unit() && !c.nicks.empty() &&
+                 !(target && target->IsTalk() && target == c.Unit()->FindChannel(c.nicks.front())));
+}
+
 // Runs for each chosen member while the unit is logged in.
 template <typename TAct>
 void ForEachMember(TCommandContext& c, TAct act) {
@@ -34,8 +48,16 @@ void ForEachMember(TCommandContext& c, TAct act) {
   for (const std::string& nick : c.nicks) act(*unit, *channel, nick);
 }
 
+// Runs for each chosen nick while the unit is logged in.
+template <typename TAct>
+void ForEachNick(TCommandContext& c, TAct act) {
+  TUnit* unit = c.Unit();
+  if (!unit || !unit->IsLoggedIn()) return;
+  for (const std::string& nick : c.nicks) act(*unit, nick);
+}
+
 void Whois(TCommandContext& c) {
-  ForEachMember(c, [](TUnit& unit, TChannel&, const std::string& nick) { unit.SendWhois(nick); });
+  ForEachNick(c, [](TUnit& unit, const std::string& nick) { unit.SendWhois(nick); });
 }
 
 void Talk(TCommandContext& c) {
@@ -93,7 +115,7 @@ template <const char* kQuery>
 void CtcpQuery(TCommandContext& c) {
   std::string text = kQuery;
   if (text == "PING") text = CtcpPingQueryText(c.world.Loop().NowMs());
-  ForEachMember(c, [&](TUnit& unit, TChannel&, const std::string& nick) { unit.SendCtcpQuery(nick, text); });
+  ForEachNick(c, [&](TUnit& unit, const std::string& nick) { unit.SendCtcpQuery(nick, text); });
 }
 
 constexpr char kPing[] = "PING";
@@ -172,10 +194,10 @@ void RegisterInGroup(TCommandContext& c) {
 
 constexpr TCommand kCommands[] = {
     {.name = "memberwhois", .text = "ユーザ情報(&W)...", .menu = M::kMember, .by_name = false,
-     .state = MembersChosen, .run = Whois},
-    {.name = "membertalk", .text = "トーク(&T)", .menu = M::kMember, .by_name = false, .state = MembersChosen,
+     .state = NicksChosen, .run = Whois},
+    {.name = "membertalk", .text = "トーク(&T)", .menu = M::kMember, .by_name = false, .state = TalkChosen,
      .run = Talk},
-    {.name = "memberinvite", .text = "招待(&I)...", .menu = M::kMember, .by_name = false, .state = MembersChosen,
+    {.name = "memberinvite", .text = "招待(&I)...", .menu = M::kMember, .by_name = false, .state = NicksChosen,
      .run = Invite},
     {.name = "memberop", .text = "+o オペレータ権限を与える(&O)", .menu = M::kMember, .separator_before = true,
      .by_name = false, .state = MembersChosen, .run = ChangeMode<'o', true>},
@@ -190,19 +212,19 @@ constexpr TCommand kCommands[] = {
     {.name = "memberdevoice", .text = "-v 発言権を奪う(&Q)", .menu = M::kMemberOperator, .by_name = false,
      .state = MembersChosen, .run = ChangeMode<'v', false>},
     {.name = "memberping", .text = "ラグ計測 Ping(&P)", .menu = M::kMemberCtcp, .by_name = false,
-     .state = MembersChosen, .run = CtcpQuery<kPing>},
+     .state = NicksChosen, .run = CtcpQuery<kPing>},
     {.name = "membertime", .text = "マシン時計 Time(&T)", .menu = M::kMemberCtcp, .by_name = false,
-     .state = MembersChosen, .run = CtcpQuery<kTime>},
+     .state = NicksChosen, .run = CtcpQuery<kTime>},
     {.name = "memberversion", .text = "ソフトの種類 Version(&V)", .menu = M::kMemberCtcp, .by_name = false,
-     .state = MembersChosen, .run = CtcpQuery<kVersion>},
+     .state = NicksChosen, .run = CtcpQuery<kVersion>},
     {.name = "memberuserinfo", .text = "ユーザ情報 Userinfo(&U)", .menu = M::kMemberCtcp, .by_name = false,
-     .state = MembersChosen, .run = CtcpQuery<kUserInfo>},
+     .state = NicksChosen, .run = CtcpQuery<kUserInfo>},
     {.name = "memberclientinfo", .text = "対応CTCP Clientinfo(&C)", .menu = M::kMemberCtcp, .by_name = false,
-     .state = MembersChosen, .run = CtcpQuery<kClientInfo>},
+     .state = NicksChosen, .run = CtcpQuery<kClientInfo>},
     {.name = "memberdccsend", .text = "ファイル送信(&S)...", .menu = M::kMemberDcc, .by_name = false,
-     .state = MembersChosen, .run = SendFiles},
+     .state = NicksChosen, .run = SendFiles},
     {.name = "memberdccchat", .text = "チャット(&C)", .menu = M::kMemberDcc, .by_name = false,
-     .state = MembersChosen, .run = OfferChat},
+     .state = NicksChosen, .run = OfferChat},
     {.name = "memberaddress", .text = "アドレスをコピー(&A)", .menu = M::kMember, .by_name = false,
      .state = MembersChosen, .run = CopyAddress},
     {.name = "memberautoop", .text = "自動オペレータに登録(&O)...", .menu = M::kMemberRegister, .by_name = false,

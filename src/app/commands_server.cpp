@@ -72,6 +72,7 @@ void AskNick(TCommandContext& c) {
   TUnit* unit = c.Unit();
   if (!unit) return;
   std::optional<std::string> nick = c.window.AskNick(*unit);
+  if (nick && RememberNick(c.app.Preferences().nick_list, *nick)) c.app.PreferencesChanged();
   unit = c.Unit();
   // The nick becomes ours when the server confirms it; the dialog's choice
   // is the one the collision retries start from.

@@ -1,5 +1,7 @@
 #include "app/main_commands.h"
 
+#include <algorithm>
+
 #include "platform/string_printf.h"
 #include "protocol/command_line.h"
 
@@ -19,9 +21,23 @@ TChannel* TargetOf(const TWorld& world, TSelectionIds ids) {
   return unit && ids.target != kNoNode ? unit->FindById(ids.target) : nullptr;
 }
 
+std::optional<TSelectionIds> IdsOfNode(const TWorld& world, TNodeId node) {
+  for (const auto& unit : world.Units()) {
+    if (unit->Id() == node) return TSelectionIds{node, kNoNode};
+    if (unit->FindById(node)) return TSelectionIds{unit->Id(), node};
+  }
+  return std::nullopt;
+}
+
 std::string AwayTextOf(TUnit& unit) {
   if (!unit.AwayMessage().empty()) return unit.AwayMessage();
   return unit.ExpandVariables(unit.Config().away_message);
+}
+
+bool RememberNick(std::vector<std::string>& list, const std::string& nick) {
+  if (nick.empty() || std::find(list.begin(), list.end(), nick) != list.end()) return false;
+  list.insert(list.begin(), nick);
+  return true;
 }
 
 void OpenTalk(TWorld& world, TUnit& unit, const std::string& nick) {
@@ -77,6 +93,29 @@ void TakeSwitches(TUnit& unit, const TServerConfig& config) {
 
 }  // namespace
 
+namespace {
+// The sheet's channel page lists the channels joined at login: a line added
+// joins its channel at login (the entry is made when missing), and a line
+// removed stops that. The entry itself, with its key and masks, stays until
+// the user deletes the channel.
+void SetAutoJoinChannels(TWorld& world, TUnit& unit, const std::vector<std::string>& names) {
+  std::vector<TChannel*> listed;
+  for (const std::string& name : names) {
+    TChannel* channel = unit.FindChannel(name);
+    if (!channel) channel = world.CreateTarget(unit, NewChannelConfig(name, true), TTargetKind::Channel, false);
+    if (channel) listed.push_back(channel);
+  }
+  for (const auto& target : unit.Channels()) {
+    if (!target->IsChannel()) continue;
+    const bool auto_join = std::find(listed.begin(), listed.end(), target.get()) != listed.end();
+    if (target->AutoJoin() == auto_join) continue;
+    TChannelConfig config = target->ToConfig();
+    config.auto_join = auto_join;
+    target->ApplyConfig(config);
+  }
+}
+}  // namespace
+
 void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
                          const std::vector<std::string>& channels) {
   if (unit_id == kNoNode) {
@@ -95,8 +134,7 @@ void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
   config.channels = unit->Config().channels;
   TakeSwitches(*unit, config);
   unit->Config() = std::move(config);
-  for (const std::string& c : channels)
-    if (!unit->FindChannel(c)) world.CreateTarget(*unit, NewChannelConfig(c, true), TTargetKind::Channel, false);
+  SetAutoJoinChannels(world, *unit, channels);
   world.SaveTree();
 }
 

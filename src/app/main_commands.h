@@ -17,6 +17,9 @@ namespace zeph {
 // The away text a prompt offers: the last one used here, else the
 // configured one, expanded.
 std::string AwayTextOf(TUnit& unit);
+// The nick dialog's list keeps every nick chosen there, the newest first;
+// false when it held the nick already (nothing to save).
+bool RememberNick(std::vector<std::string>& list, const std::string& nick);
 // The talk with the nick, opened if there is none, becomes the selection.
 void OpenTalk(TWorld& world, TUnit& unit, const std::string& nick);
 // Copies the entry under a free name; the tree is saved.

@@ -30,11 +30,6 @@ bool IsMultiLinePaste(std::string_view text) {
   return end + LineEndLength(text, end) < text.size();
 }
 
-std::string_view SingleLinePaste(std::string_view text) {
-  const size_t end = text.find_first_of("\r\n");
-  return end == std::string_view::npos ? text : text.substr(0, end);
-}
-
 std::vector<std::string_view> PasteLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -48,6 +43,16 @@ std::vector<std::string_view> PasteLines(std::string_view text) {
     start = end + LineEndLength(text, end);
   }
   return lines;
+}
+
+std::string OneLinePaste(std::string_view text) {
+  std::string line;
+  const std::vector<std::string_view> pieces = PasteLines(text);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) line += ' ';
+    line.append(pieces[i]);
+  }
+  return line;
 }
 
 std::string RemoveBlankLines(std::string_view text) {

@@ -13,8 +13,10 @@ namespace zeph {
 // (clipboards end what they copy with one).
 bool IsMultiLinePaste(std::string_view text);
 
-// A one-line paste as the input box takes it: without its line end.
-std::string_view SingleLinePaste(std::string_view text);
+// A paste as the one-line input box takes it: its lines joined by blanks,
+// so the box never holds a line end that would go out inside one message.
+// A line end at the very end of the text goes.
+std::string OneLinePaste(std::string_view text);
 
 // Lines split at CR LF, LF or CR, without their ends; an end at the very
 // end of the text starts no further line.

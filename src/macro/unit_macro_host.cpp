@@ -54,13 +54,25 @@ TProgramLine ParseProgramLine(std::string_view command_line) {
   return {std::string(command_line.substr(1, close - 1)), std::string(rest)};
 }
 
-std::optional<std::string> MacroUrl(std::string_view url, std::string_view encoding_name) {
+std::optional<std::string> BrowserUrl(std::string_view url, std::string_view encoding_name) {
   // Only what the log would show as a link is opened; anything else (a
   // file, a program, another scheme) could do more than show a page.
-  if (!IsWebUrl(url) || !TUrlDetector::Shared().StartsWithUrl(url)) return std::nullopt;
+  if (!TUrlDetector::Shared().StartsWithUrl(url)) return std::nullopt;
+  std::string link(url);
+  if (link.starts_with("ttp")) link.insert(0, 1, 'h');
+  if (!IsWebUrl(link)) return std::nullopt;
   std::string name = AsciiLowerText(encoding_name);
-  std::string text = name == "utf-8" || name == "utf8" ? cp932::ToUtf8(url) : std::string(url);
-  return EscapeUrlBytes(text);
+  if (name == "utf-8" || name == "utf8") link = cp932::ToUtf8(link);
+  return EscapeUrlBytes(link);
+}
+
+void OpenBrowserUrl(TShell& shell, const TPreferences& prefs, const std::string& url) {
+  if (prefs.URLOpenMethod == 2 && !prefs.URLOpenApplication.empty()) {
+    TProgramLine browser = ParseProgramLine(prefs.URLOpenApplication);
+    shell.StartProgram(cp932::ToUtf8(WithSlashes(browser.program)), {url}, {}, false);
+  } else {
+    shell.OpenUrl(url);
+  }
 }
 
 bool TUnitMacroHost::IsSelfUser(std::string_view nick, std::string_view user, std::string_view host) const {
@@ -113,7 +125,7 @@ void TUnitMacroHost::Execute(const std::string& command_line, bool minimized) {
   if (line.program.empty()) return;
   TShell& shell = macros_.Shell();
   // A web address opens in the browser under the same rule as openurl.
-  if (std::optional<std::string> url = MacroUrl(line.program, "utf-8")) {
+  if (std::optional<std::string> url = BrowserUrl(line.program, "utf-8")) {
     shell.OpenUrl(*url);
     return;
   }
@@ -130,15 +142,8 @@ void TUnitMacroHost::Execute(const std::string& command_line, bool minimized) {
 }
 
 void TUnitMacroHost::OpenUrl(const std::string& url, const std::string& encoding_name) {
-  std::optional<std::string> link = MacroUrl(url, encoding_name);
-  if (!link) return;
-  const TPreferences& prefs = unit_.Prefs();
-  if (prefs.URLOpenMethod == 2 && !prefs.URLOpenApplication.empty()) {
-    TProgramLine browser = ParseProgramLine(prefs.URLOpenApplication);
-    macros_.Shell().StartProgram(cp932::ToUtf8(WithSlashes(browser.program)), {*link}, {}, false);
-  } else {
-    macros_.Shell().OpenUrl(*link);
-  }
+  if (std::optional<std::string> link = BrowserUrl(url, encoding_name))
+    OpenBrowserUrl(macros_.Shell(), unit_.Prefs(), *link);
 }
 
 void TUnitMacroHost::SendCommandLine(const std::string& text, bool from_menu) {

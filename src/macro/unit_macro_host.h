@@ -10,6 +10,9 @@
 // targets, the tree, the window and the shell.
 namespace zeph {
 
+class TShell;
+struct TPreferences;
+
 class TMacros;
 class TUnit;
 
@@ -54,9 +57,16 @@ struct TProgramLine {
 };
 TProgramLine ParseProgramLine(std::string_view command_line);
 
-// The URL openurl opens: converted to UTF-8 when asked, and every byte
-// below 0x21 or above 0x7F written as "%xx". Nothing unless the text is an
-// http, https or ftp URL.
-std::optional<std::string> MacroUrl(std::string_view url, std::string_view encoding_name);
+// The URL openurl and the logs open: converted to UTF-8 when asked, and
+// every byte below 0x21 or above 0x7F written as "%xx". Nothing unless the
+// text is an http, https or ftp URL; a log's "ttp://" or "ttps://" gains
+// its "h".
+std::optional<std::string> BrowserUrl(std::string_view url, std::string_view encoding_name);
+
+// Opens a URL of BrowserUrl the way the user chose (URLOpenMethod): with
+// URLOpenApplication, or in the desktop's browser. A browser started by the
+// desktop decides itself whether a new window opens, so "a new window" and
+// "the shell" open alike.
+void OpenBrowserUrl(TShell& shell, const TPreferences& prefs, const std::string& url);
 
 }  // namespace zeph

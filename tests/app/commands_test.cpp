@@ -5,6 +5,8 @@
 // send or change.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/sjis.h"
 #include "protocol/numeric_windows.h"
 #include "protocol/protocol.h"
+#include "settings/preference_file.h"
 #include "settings/tree_file.h"
 #include "support/loopback_peer.h"
 #include "support/temp_dir.h"
@@ -92,6 +95,10 @@ class TScriptedAsker : public TCommandAsker {
   std::vector<std::string> ChooseFiles(const std::string& caption) override {
     asked.push_back(caption);
     return {"/dev/null"};
+  }
+  std::optional<std::pair<int, int>> AskColorEffect() override {
+    asked.push_back("colors");
+    return std::pair{4, 2};
   }
 };
 
@@ -330,7 +337,9 @@ TEST(CommandsTest, WhatEachCommandSendsOrChanges) {
       {TState::kJoined, "sendaction", "PRIVMSG #room :\x01" "ACTION x\x01\r\n"},
       {TState::kJoined, "member", "|window OpenMemberWindow #room"},
       {TState::kJoined, "mode", "|window EditMode"},
-      {TState::kJoined, "boldeffect", "|window InsertInput \x02"},
+      {TState::kJoined, "boldeffect", "|window InsertInput <bold>"},
+      {TState::kJoined, "stopeffect", "|window InsertInput <stop>"},
+      {TState::kJoined, "coloreffect", "|window InsertInput <color red,navy>"},
       {TState::kJoined, "memberwhois", "WHOIS bob bob\r\n"},
       {TState::kJoined, "memberop", "MODE #room +o bob\r\n"},
       {TState::kJoined, "memberdevoice", "MODE #room -v bob\r\n"},
@@ -339,6 +348,10 @@ TEST(CommandsTest, WhatEachCommandSendsOrChanges) {
       {TState::kJoined, "memberdccchat", "PRIVMSG bob :\x01" "DCC CHAT chat 2130706433 "},
       {TState::kJoined, "memberaddress", "|clipboard bob!@"},
       {TState::kJoined, "membertalk", "|model"},
+      // A nick in a talk or the server log: what needs only the nick.
+      {TState::kTalk, "memberwhois", "WHOIS bob bob\r\n"},
+      {TState::kLoggedIn, "memberversion", "PRIVMSG bob :\x01VERSION\x01\r\n"},
+      {TState::kLoggedIn, "membertalk", "|model"},
       {TState::kJoined, "memberautoop", "|asked " + Sjis("マスクを登録 - bob") + "|model"},
       {TState::kNothing, "stopmacro", "|model"},
       {TState::kNothing, "trayicon", "|model"},
@@ -399,6 +412,82 @@ TEST(CommandsTest, StatesShowWhatRunningWouldDo) {
   // The user's first click turns them on again.
   world.app->Commands().Run(stop);
   EXPECT_FALSE(world.World().macros_stopped);
+}
+
+// The nick menu of a talk, the server log or a line of someone who left:
+// the items that act on the member in the channel are off, the ones that
+// need only the nick are on.
+TEST(CommandsTest, TheNickMenuOutsideTheMemberListOffersWhatNeedsOnlyTheNick) {
+  struct Case {
+    TState state;
+    const char* nick;
+    bool whois, op, talk;
+  } cases[] = {
+      {TState::kJoined, "bob", true, true, true},     {TState::kJoined, "carol", true, false, true},
+      {TState::kTalk, "bob", true, false, false},     {TState::kLoggedIn, "bob", true, false, true},
+      {TState::kIdle, "bob", false, false, true},
+  };
+  for (const Case& c : cases) {
+    TCommandWorld world(c.state);
+    SCOPED_TRACE(std::string(NameOf(c.state)) + " " + c.nick);
+    const TSelectionIds ids = SelectedIds(world.World());
+    auto enabled = [&](const char* name) {
+      return world.app->Commands().StateOf(*CommandNamed(name), ids, {c.nick}).enabled;
+    };
+    EXPECT_EQ(enabled("memberwhois"), c.whois);
+    EXPECT_EQ(enabled("memberversion"), c.whois);
+    EXPECT_EQ(enabled("memberop"), c.op);
+    EXPECT_EQ(enabled("memberkick"), c.op);
+    EXPECT_EQ(enabled("memberaddress"), c.op);
+    EXPECT_EQ(enabled("membertalk"), c.talk);
+  }
+}
+
+// A nick chosen in the nick dialog joins its list, newest first, and the
+// list is saved with the preferences.
+TEST(CommandsTest, TheNickDialogsChoiceIsKeptInTheSavedList) {
+  TCommandWorld world(TState::kLoggedIn);
+  world.app->Preferences().nick_list = {"old"};
+  world.app->Commands().Run(*CommandNamed("nick"));
+  world.app->Commands().Run(*CommandNamed("nick"));
+  EXPECT_EQ(world.app->Preferences().nick_list, (std::vector<std::string>{"newnick", "old"}));
+  TPreferences saved;
+  ASSERT_TRUE(LoadPreferences(world.folders.config / "preference.ini", &saved));
+  EXPECT_EQ(saved.nick_list, (std::vector<std::string>{"newnick", "old"}));
+}
+
+// Until the help is installed its items are off; an installed topic opens.
+TEST(CommandsTest, HelpItemsOpenOnlyInstalledTopics) {
+  TCommandWorld world(TState::kNothing);
+  for (const char* name : {"help", "helpmainwindow", "helpshortcutkey", "helpmacro"})
+    EXPECT_FALSE(world.app->Commands().StateOf(*CommandNamed(name), {}).enabled) << name;
+  const std::filesystem::path help = world.folders.application / "help" / "macro";
+  std::filesystem::create_directories(help);
+  std::ofstream(help / "index.html") << "<html></html>";
+  EXPECT_TRUE(world.app->Commands().Run(*CommandNamed("helpmacro")));
+  EXPECT_EQ(world.window.calls, (std::vector<std::string>{"OpenHelp macro/index.html"}));
+  EXPECT_FALSE(world.app->Commands().StateOf(*CommandNamed("help"), {}).enabled);
+}
+
+// The property sheet's channel page is the list of channels joined at
+// login: a line added joins at login, a line removed no longer does, and
+// the entry with its settings stays in the tree.
+TEST(CommandsTest, TheChannelPageSetsWhichChannelsJoinAtLogin) {
+  TCommandWorld world(TState::kIdle);
+  TUnit& unit = world.Unit();
+  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {"#ROOM", "#more"});
+  ASSERT_NE(unit.FindChannel("#more"), nullptr);
+  EXPECT_TRUE(unit.FindChannel("#more")->AutoJoin());
+  EXPECT_TRUE(world.Room().AutoJoin());
+
+  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {"#more"});
+  EXPECT_FALSE(world.Room().AutoJoin());
+  EXPECT_TRUE(unit.FindChannel("#more")->AutoJoin());
+  TWorldConfig saved;
+  ASSERT_TRUE(LoadTree(world.folders.config / "tree.ini", &saved));
+  ASSERT_EQ(saved.units.front().channels.size(), 2u);
+  EXPECT_FALSE(saved.units.front().channels[0].auto_join);
+  EXPECT_TRUE(saved.units.front().channels[1].auto_join);
 }
 
 // A member's CTCP PING carries the loop's tick, which the reply's handler

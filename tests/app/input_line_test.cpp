@@ -63,8 +63,10 @@ TEST(PasteTextTest, OnlyATextWithASecondLineIsMultiLine) {
       {"a\nb", true},      {"a\r\nb\r\n", true}, {"abc\n\n", true}, {"\nabc", true},   {"a\rb", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsMultiLinePaste(c.text), c.multi) << c.text;
-  EXPECT_EQ(SingleLinePaste("abc\n"), "abc");
-  EXPECT_EQ(SingleLinePaste("abc\r\n"), "abc");
+  EXPECT_EQ(OneLinePaste("abc\n"), "abc");
+  EXPECT_EQ(OneLinePaste("abc\r\n"), "abc");
+  // Where no confirmation can take them, the lines share the one line.
+  EXPECT_EQ(OneLinePaste("a\r\nb\rc\n\nd\n"), "a b c  d");
 }
 
 TEST(PasteTextTest, BlankLinesGoAndQuoteMarksComeFirst) {

@@ -38,8 +38,12 @@ TEST_F(ProtocolLogWindowTest, ShowsBothWaysOnlyWhileOpenAndGivesBackItsPlace) {
   EXPECT_TRUE(lines.contains("< :irc.test NOTICE me :after"));
   EXPECT_TRUE(lines.contains("> PRIVMSG #c hello"));
 
+  // The place given back is the one the window opens at next time: its
+  // normal rectangle without the frame, also when it closes maximised.
+  window.setGeometry(50, 60, 300, 200);
+  window.showMaximized();
   window.close();
-  EXPECT_EQ(stored.rect.Width(), 500);
+  EXPECT_EQ(stored.rect, TWindowRect::At(50, 60, 300, 200));
   windows_->UnitRemoved(*unit_);
   EXPECT_FALSE(windows_->IsProtocolLogOpen(*unit_));
 }

@@ -25,5 +25,21 @@ TEST(QtShellTest, ProgramsStartDetachedWithTheirArgumentsAsGiven) {
   EXPECT_FALSE(shell.StartProgram("/no/such/program", {}, dir.Path(), false));
 }
 
+// A search for what a user selected keeps characters a URL may not hold
+// as they are: the desktop gets them escaped, never an invalid URL that
+// silently opens nothing.
+TEST(QtShellTest, UrlsWithCharactersOutsideTheStrictFormStillOpen) {
+  for (const char* tail : {"\"", "|", "<", ">", "{", "}", "^", "\\", "%", "%zz", "%4z"}) {
+    const std::string url = std::string("https://example.jp/search?q=a") + tail + "b";
+    const QUrl desktop = DesktopUrl(url);
+    EXPECT_TRUE(desktop.isValid()) << url;
+    const QByteArray encoded = desktop.toEncoded();
+    EXPECT_TRUE(encoded.startsWith("https://example.jp/search?q=a")) << encoded.constData();
+    EXPECT_EQ(QUrl::fromPercentEncoding(encoded), QString::fromStdString(url)) << encoded.constData();
+  }
+  // Escapes already made stay as they are.
+  EXPECT_EQ(DesktopUrl("https://example.jp/%E3%81%82?q=%25").toEncoded(), "https://example.jp/%E3%81%82?q=%25");
+}
+
 }  // namespace
 }  // namespace zeph

@@ -2,11 +2,18 @@
 // search highlight of every log, pastes, and the windows of the commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include "display/widgets/color_effect_dialog.h"
 #include "display/widgets/history_window.h"
 #include "display/widgets/log_view.h"
 #include "engine/widgets/member_detail_model.h"
@@ -106,6 +113,45 @@ TEST_F(MainFrameKeyboardTest, ALetterTypedInTheTreeLandsAtTheEndOfTheInputLine) 
   EXPECT_EQ(frame_->InputLine()->text(), "abc");
 }
 
+// The effect keys put their tags where the caret is, also the ones the line
+// edit would take for itself (Ctrl+U); Alt+K asks for the colours first.
+TEST_F(MainFrameKeyboardTest, EffectKeysInsertTheirTagsIntoTheInputLine) {
+  Open();
+  Show();
+  QLineEdit* input = frame_->InputLine();
+  input->setFocus();
+  QTest::keyClicks(input, "ab");
+  for (Qt::Key key : {Qt::Key_B, Qt::Key_U, Qt::Key_R, Qt::Key_O}) Press(key, Qt::ControlModifier);
+  EXPECT_EQ(input->text(), "ab<bold><underline><reverse><stop>");
+
+  input->clear();
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TColorEffectDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->ForeList().setCurrentIndex(13);  // 青
+    dialog->accept();
+  });
+  Press(Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(input->text(), "<color blue>");
+}
+
+// Shift+F10 is the log's own menu key, not typing for the input line.
+TEST_F(MainFrameKeyboardTest, ShiftF10OpensTheMenuOfTheFocusedLog) {
+  Open();
+  Show();
+  CurrentLog()->setFocus();
+  bool menu_shown = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      menu_shown = true;
+      menu->close();
+    }
+  });
+  Press(Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_TRUE(menu_shown);
+  EXPECT_NE(Focus(), frame_->InputLine());
+}
+
 TEST_F(MainFrameKeyboardTest, APasteOfOneLineGoesStraightToTheInputLine) {
   Open();
   LogIn();
@@ -130,6 +176,48 @@ TEST_F(MainFrameKeyboardTest, APasteOfOneLineGoesStraightToTheInputLine) {
   dialog->reject();
   EXPECT_EQ(app_->WindowLayout().paste.Width(), 600);
   EXPECT_EQ(app_->WindowLayout().paste.Height(), 330);
+}
+
+// The input line takes Ctrl+V, Shift+Insert and its own menu before the
+// window could: each of them must still confirm several lines first.
+TEST_F(MainFrameKeyboardTest, EveryWayOfPastingIntoTheInputLineConfirmsSeveralLines) {
+  Open();
+  LogIn();
+  JoinRoom();
+  Show();
+  QLineEdit* input = frame_->InputLine();
+  QGuiApplication::clipboard()->setText("one\ntwo\n");
+  auto confirmation = [&] { return frame_->findChild<QDialog*>("Zephlora2PasteConfirm"); };
+  auto close_confirmation = [&] {
+    QDialog* dialog = confirmation();
+    if (dialog) dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog != nullptr;
+  };
+  input->setFocus();
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(close_confirmation()) << "Ctrl+V";
+  Press(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_TRUE(close_confirmation()) << "Shift+Insert";
+  QContextMenuEvent menu_event(QContextMenuEvent::Keyboard, QPoint(5, 5), input->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(input, &menu_event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  auto item = std::find_if(items.begin(), items.end(), [](QAction* action) { return IsPasteItem(*action); });
+  ASSERT_NE(item, items.end());
+  (*item)->trigger();
+  menu->close();
+  EXPECT_TRUE(close_confirmation()) << "the input line's menu";
+  EXPECT_TRUE(input->text().isEmpty());
+
+  // Where no confirmation can take them (the server log), the lines share
+  // the one line: no line end is sent inside a message.
+  World().Select(&Unit(), nullptr);
+  input->setFocus();
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(close_confirmation());
+  EXPECT_EQ(input->text(), "one two");
 }
 
 TEST_F(MainFrameKeyboardTest, EnterSendsAndUpBringsTheLineBack) {

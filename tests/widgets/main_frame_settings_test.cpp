@@ -218,6 +218,17 @@ TEST_F(SettingsDialogTest, EveryKeyOnTheGenericPagesIsLabelledInJapanese) {
   });
 }
 
+// Without X11 (here the offscreen platform) no key can be grabbed: the page
+// says so beside the option instead of pretending.
+TEST_F(SettingsDialogTest, TheHotKeyOptionSaysWhenTheDesktopCannotHaveIt) {
+  Open();
+  Run(false, [&](QDialog& dialog) {
+    auto* note = Find<QLabel>(dialog, "HotKeyUnavailable");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QString::fromUtf8("使えません")));
+  });
+}
+
 // Enumerations are lists of named values that store the same numbers; a
 // value the file holds outside a box's range or list survives OK untouched.
 TEST_F(SettingsDialogTest, ChoiceListsStoreTheirNumbersAndOutOfRangeValuesSurviveOk) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -22,7 +23,9 @@
 #include "app/widgets/first_start_wizard.h"
 #include "display/widgets/log_view.h"
 #include "engine/channel.h"
+#include "macro/macros.h"
 #include "platform/poll_loop.h"
+#include "platform/shell.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sjis.h"
 #include "protocol/protocol.h"
@@ -41,6 +44,126 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// A point over the first byte of `word` in the last line of the view that
+// holds it; null when there is none in sight.
+QPoint PointOnLastLine(TLogView& view, const std::string& word) {
+  size_t line = view.Store().Count();
+  size_t at = std::string::npos;
+  while (line > 0 && at == std::string::npos) at = view.Store().At(--line).text.find(word);
+  for (int y = TLogView::kContentTop; at != std::string::npos && y < view.viewport()->height(); y += 2)
+    for (int x = 0; x < view.viewport()->width(); x += 2)
+      if (TLogPos pos = view.HitTest({x, y}); pos.line == line && pos.offset == at) return {x, y};
+  return {};
+}
+
+class TRecordingShell : public TShell {
+ public:
+  std::vector<std::string> calls;
+  bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path&, bool) override {
+    calls.push_back("run " + program.string() + " " + (arguments.empty() ? "" : arguments.front()));
+    return true;
+  }
+  bool OpenUrl(const std::string& url) override {
+    calls.push_back("url " + url);
+    return true;
+  }
+};
+
+// A double click on a log's URL opens it the way the user chose, as
+// openurl does; a "ttp://" of the log gains its "h".
+TEST_F(MainFrameTest, LogUrlsOpenTheWayTheUserChose) {
+  Open();
+  TRecordingShell shell;
+  app_->Macros().SetShell(&shell);
+  frame_->resize(800, 600);
+  frame_->show();
+  World().Select(&Unit(), &Room());
+  const std::string text = "see ttp://example.jp/a%zz now";
+  Unit().PrintSystem(text, &Room());
+  auto* view = qobject_cast<TLogView*>(frame_->CurrentLogView());
+  ASSERT_NE(view, nullptr);
+  const QPoint on_url = PointOnLastLine(*view, "example");
+  ASSERT_FALSE(on_url.isNull());
+  auto double_click = [&] {
+    QTest::qWait(QApplication::doubleClickInterval() + 10);  // not a third click
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, on_url);
+  };
+  double_click();
+  app_->Preferences().URLOpenMethod = 2;
+  app_->Preferences().URLOpenApplication = "\"/opt/web browser\" --new";
+  double_click();
+  app_->Macros().SetShell(nullptr);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"url http://example.jp/a%zz",
+                                                   "run /opt/web browser http://example.jp/a%zz"}));
+}
+
+// ViewBottomOnSelect: a log scrolled back shows its end again when its
+// channel is selected; without it the log stays where the user left it.
+TEST_F(MainFrameTest, SelectingAChannelShowsTheEndOfItsLogWhenAsked) {
+  for (bool bottom : {false, true}) {
+    Open([bottom](TPreferences& prefs) { prefs.ViewBottomOnSelect = bottom; });
+    frame_->resize(800, 600);
+    frame_->show();
+    World().Select(&Unit(), &Room());
+    for (int i = 0; i < 100; ++i) Unit().PrintSystem("line " + std::to_string(i), &Room());
+    auto* view = qobject_cast<TLogView*>(frame_->CurrentLogView());
+    ASSERT_NE(view, nullptr);
+    view->ScrollToTop();
+    ASSERT_FALSE(view->IsAtEnd());
+    World().Select(&Unit(), nullptr);
+    World().Select(&Unit(), &Room());
+    view->Top();  // settles the layout
+    EXPECT_EQ(view->IsAtEnd(), bottom);
+    frame_.reset();
+    app_.reset();
+  }
+}
+
+// The nick menu belongs to the log it opens on: a talk's, and a channel's
+// for a nick that has left it, offer what needs only the nick; the console
+// mixes every unit's lines and has none.
+TEST_F(MainFrameTest, TheNickMenuActsForTheLogItOpensOn) {
+  Open();
+  LogIn();
+  JoinRoom();
+  frame_->resize(800, 600);
+  frame_->show();
+  auto whois_from = [&](TLogView& view) {
+    const QPoint on_nick = PointOnLastLine(view, "bob");
+    if (on_nick.isNull()) return false;
+    return ChooseInPopup(QString::fromUtf8("ユーザ情報(&W)..."), [&] {
+      QContextMenuEvent click(QContextMenuEvent::Mouse, on_nick, view.viewport()->mapToGlobal(on_nick));
+      QApplication::sendEvent(view.viewport(), &click);
+    });
+  };
+
+  server_.Send(":bob!u@h JOIN :#room\r\n:bob!u@h PRIVMSG #room :hello all\r\n:bob!u@h PART #room\r\n");
+  ASSERT_TRUE(loop_.RunUntil([&] { return Room().Members().FindMember("bob") == nullptr && Room().Log().Count() > 2; }));
+  auto* room = qobject_cast<TLogView*>(frame_->CurrentLogView());
+  ASSERT_NE(room, nullptr);
+  server_.Send(":bob!u@h PRIVMSG #room :back again\r\n");
+  ASSERT_TRUE(loop_.RunUntil([&] { return room->Store().At(room->Store().Count() - 1).text.find("back") != std::string::npos; }));
+  server_.ClearReceived();
+  EXPECT_TRUE(whois_from(*room)) << "bob has left the channel";
+  EXPECT_TRUE(server_.WaitFor("WHOIS bob"));
+
+  TChannel* talk = World().CreateTarget(Unit(), NewChannelConfig("bob", false), TTargetKind::Talk, true);
+  World().Select(&Unit(), talk);
+  server_.Send(":bob!u@h PRIVMSG a :private words\r\n");
+  auto* talk_view = qobject_cast<TLogView*>(frame_->CurrentLogView());
+  ASSERT_TRUE(loop_.RunUntil([&] { return !PointOnLastLine(*talk_view, "private").isNull(); }));
+  server_.ClearReceived();
+  EXPECT_TRUE(whois_from(*talk_view)) << "in a talk";
+  EXPECT_TRUE(server_.WaitFor("WHOIS bob"));
+
+  auto* console = frame_->findChild<TLogView*>("Console");
+  ASSERT_NE(console, nullptr);
+  server_.Send(":bob!u@h PRIVMSG #room :seen in the console\r\n");
+  ASSERT_TRUE(loop_.RunUntil([&] { return !PointOnLastLine(*console, "console").isNull(); }));
+  EXPECT_FALSE(whois_from(*console)) << "no nick menu in the console";
 }
 
 TEST_F(MainFrameTest, ServerItemsFollowTheUnitsState) {

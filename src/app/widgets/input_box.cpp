@@ -1,14 +1,30 @@
 #include "app/widgets/input_box.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "platform/qt/qt_text.h"
 
 namespace zeph {
 
+bool IsPasteItem(const QAction& item) {
+  // The standard menu names its items only by their (translated) texts,
+  // the shortcut after a TAB.
+  return item.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
 TInputBox::TInputBox(QWidget* parent) : QLineEdit(parent) { setObjectName(QStringLiteral("Zephlora2Input")); }
 
 bool TInputBox::event(QEvent* event) {
+  // Ctrl+U is the underline effect of the window, not the line's "delete
+  // the whole line" (which also cuts it to the clipboard).
+  if (event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::DeleteCompleteLine))
+    return false;
   // Tab belongs to the focus cycle of the main window, not to Qt's order.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -21,6 +37,10 @@ bool TInputBox::event(QEvent* event) {
 }
 
 void TInputBox::keyPressEvent(QKeyEvent* event) {
+  if (paste && event->matches(QKeySequence::Paste)) {
+    paste(QClipboard::Clipboard);
+    return;
+  }
   const TKeyCommand key = InputKeyCommand(event->key(), event->modifiers());
   switch (key.action) {
     case TKeyAction::Submit:
@@ -42,6 +62,25 @@ void TInputBox::keyPressEvent(QKeyEvent* event) {
       if (!command || !command(key)) QLineEdit::keyPressEvent(event);
       return;
   }
+}
+
+void TInputBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (paste && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    paste(QClipboard::Selection);
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TInputBox::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* item : menu->actions()) {
+    if (!paste || !IsPasteItem(*item)) continue;
+    item->disconnect();
+    connect(item, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+  }
+  menu->popup(event->globalPos());
 }
 
 void TInputBox::TakeStrayKey(QKeyEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <functional>
 
@@ -9,6 +11,9 @@
 // The input line: sends what is typed, keeps the history for Up and Down
 // and hands the navigation keys of the main window to their owner.
 namespace zeph {
+
+// The paste item of the line's standard context menu.
+bool IsPasteItem(const QAction& item);
 
 class TInputBox final : public QLineEdit {
   Q_OBJECT
@@ -20,6 +25,10 @@ class TInputBox final : public QLineEdit {
   std::function<bool(const QString& text, bool as_notice, bool as_action)> submit;
   // Every other key of the table; true when handled.
   std::function<bool(const TKeyCommand& command)> command;
+  // Every way of pasting (the paste keys, the box's own menu, the middle
+  // button's selection) goes to the owner, which confirms several lines
+  // before they are sent.
+  std::function<void(QClipboard::Mode mode)> paste;
 
   TInputHistory& History() { return history_; }
   // The caret to the end and the key typed elsewhere delivered here.
@@ -28,6 +37,8 @@ class TInputBox final : public QLineEdit {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void Submit(int key, Qt::KeyboardModifiers modifiers);

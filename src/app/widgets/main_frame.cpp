@@ -41,6 +41,7 @@
 #include "app/widgets/certificate_dialog.h"
 #include "app/widgets/log_view_factory.h"
 #include "app/widgets/reply_window_host.h"
+#include "display/widgets/color_effect_dialog.h"
 #include "display/widgets/history_window.h"
 #include "engine/widgets/member_info_window.h"
 #include "engine/widgets/protocol_log_window.h"
@@ -51,6 +52,8 @@
 #include "display/theme_files.h"
 #include "display/widgets/log_file_commands.h"
 #include "display/widgets/screen_look.h"
+#include "macro/unit_macro_host.h"
+#include "platform/qt/global_hot_key.h"
 #include "platform/qt/qt_shell.h"
 #include "platform/qt/qt_text.h"
 #include "platform/version.h"
@@ -110,6 +113,9 @@ CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
   ConnectMacros();
   app_.Commands().SetWindow(this);
   app_.Commands().SetAsker(this);
+  hot_key_ = new TGlobalHotKey(this);
+  hot_key_->pressed = [this] { RestoreAndActivate(); };
+  FollowHotKey();
   preference_subscription_ = world_.PreferenceNotice().Subscribe([this] { FollowPreferences(); });
   view_subscription_ = app_.ViewNotice().Subscribe([this] { ApplyLook(); });
   UpdateActions();
@@ -275,23 +281,26 @@ bool CMainFrame::SubmitLine(const QString& text, bool as_notice, bool as_action)
 void CMainFrame::ListenTo(QWidget* widget) {
   if (auto* view = qobject_cast<TLogView*>(widget)) {
     view->SetViewListener(this);
-    view->SetNickListener(this);
+    // The console mixes every unit's lines: a nick there names nobody.
+    if (view != console_) view->SetNickListener(this);
     view->SetLinkListener(this);
   }
 }
 
+// Log URLs open as openurl opens them, the way the user chose.
 void CMainFrame::OpenUrl(TLogView&, const std::string& url) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(ToQString(url)));
+  if (std::optional<std::string> link = BrowserUrl(url, "utf-8"))
+    OpenBrowserUrl(app_.Macros().Shell(), world_.Preferences(), *link);
 }
 
 void CMainFrame::ShowUrlMenu(TLogView& view, QPoint screen) {
-  QString url = ToQString(view.MenuText());
+  const std::string url = view.MenuText();
   QMenu menu(this);
-  menu.addAction(Q("URLをコピー(&C)"), this, [url] { QGuiApplication::clipboard()->setText(url); });
-  menu.addAction(Q("URLを開く(&O)"), this, [url] { QDesktopServices::openUrl(QUrl::fromUserInput(url)); });
-  // A new window is the browser's choice here; it opens the same way.
-  menu.addAction(Q("URLを新規ウィンドウで開く(&N)"), this,
-                 [url] { QDesktopServices::openUrl(QUrl::fromUserInput(url)); });
+  menu.addAction(Q("URLをコピー(&C)"), this, [url] { QGuiApplication::clipboard()->setText(ToQString(url)); });
+  auto open = [this, &view, url] { OpenUrl(view, url); };
+  menu.addAction(Q("URLを開く(&O)"), this, open);
+  // Whether a new window opens is the browser's choice; it opens the same way.
+  menu.addAction(Q("URLを新規ウィンドウで開く(&N)"), this, open);
   menu.exec(screen);
 }
 
@@ -327,7 +336,9 @@ void CMainFrame::NodeChanged(TUnit& unit, TChannel* target) {
 
 void CMainFrame::ShowNode(TUnit& unit, TChannel* target) {
   TTreeNode& node = target ? static_cast<TTreeNode&>(*target) : unit;
-  logs_->setCurrentWidget(LogViewOf(node));
+  QWidget* view = LogViewOf(node);
+  logs_->setCurrentWidget(view);
+  if (auto* log = qobject_cast<TLogView*>(view); log && world_.Preferences().ViewBottomOnSelect) log->ScrollToEnd();
   if (target && target->IsChannel()) {
     QPointer<QListView>& list = member_views_[target->Id()];
     if (!list) {
@@ -598,6 +609,12 @@ std::vector<std::string> CMainFrame::ChooseFiles(const std::string& caption) {
   std::vector<std::string> files;
   for (const QString& path : paths) files.push_back(path.toStdString());
   return files;
+}
+
+std::optional<std::pair<int, int>> CMainFrame::AskColorEffect() {
+  TColorEffectDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return std::pair{dialog.Fore(), dialog.Back()};
 }
 
 // --- What commands ask of the window -----------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -38,6 +39,7 @@ class TMemberInfoWindows;
 class TProtocolLogWindows;
 class TReplyWindowHostImpl;
 class TMemberListModel;
+class TGlobalHotKey;
 class TQtShell;
 struct TPopupEntry;
 class TScreenLook;
@@ -168,6 +170,7 @@ class CMainFrame final : public QMainWindow,
                                      const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   std::vector<std::string> ChooseFiles(const std::string& caption) override;
+  std::optional<std::pair<int, int>> AskColorEffect() override;
   // TCommandWindow
   void Minimize() override;
   void Restore() override;
@@ -219,6 +222,8 @@ class CMainFrame final : public QMainWindow,
   void ApplyLook();
   // The preferences as they are now, taken by every pane that shows them.
   void FollowPreferences();
+  // Registers the global hot key while RestoreOnHotKey is on.
+  void FollowHotKey();
   // The console, every channel's log and the history windows' logs.
   void ForEachLogView(const std::function<void(TLogView&)>& action);
   // look_ on the server tree and the input line.
@@ -237,6 +242,8 @@ class CMainFrame final : public QMainWindow,
   TLogView* ConsoleLog() const;
   QWidget* CurrentMemberList() const;
   bool IsExpanded(TNodeId unit) const override;
+  // The clipboard or, from the middle button, the selection.
+  void PasteFrom(QClipboard::Mode mode);
   void OpenPasteConfirmation(const std::string& text);
   void ShowSearch();
   void HideSearch();
@@ -259,6 +266,7 @@ class CMainFrame final : public QMainWindow,
   TApplication& app_;
   TDccWindows* dcc_windows_ = nullptr;
   std::unique_ptr<TQtShell> shell_;
+  TGlobalHotKey* hot_key_ = nullptr;
   std::shared_ptr<const TScreenLook> look_;
   bool look_whole_line_ = false;  // the WholeLine the look was made with
   TWorld& world_;

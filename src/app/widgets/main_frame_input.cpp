@@ -75,6 +75,7 @@ void CMainFrame::WireInput() {
 
   input_->submit = [this](const QString& text, bool notice, bool action) { return SubmitLine(text, notice, action); };
   input_->command = [this](const TKeyCommand& command) { return RunKeyCommand(command, input_); };
+  input_->paste = [this](QClipboard::Mode mode) { PasteFrom(mode); };
   search_panel_->words_changed = [this](const std::vector<std::string>& words) { SetSearchWords(words); };
   search_panel_->find = [this](bool downward) { FindHighlight(downward); };
   search_panel_->close_requested = [this] { HideSearch(); };
@@ -177,9 +178,11 @@ bool CMainFrame::HandlePaneKey(QWidget* widget, QKeyEvent* key) {
     app_.Commands().Run(*CommandNamed(key->key() == Qt::Key_Down ? "nextnode" : "previousnode"));
     return true;
   }
-  // What the pane does itself: moving about, and the editing keys.
+  // What the pane does itself: moving about, its context menu, and the
+  // editing keys.
   if (held & Qt::AltModifier) return false;
   if (IsNavigationKey(key->key())) return false;
+  if (key->key() == Qt::Key_Menu || (held == Qt::ShiftModifier && key->key() == Qt::Key_F10)) return false;
   if (held == Qt::ControlModifier) {
     switch (key->key()) {
       case Qt::Key_C:
@@ -240,19 +243,19 @@ void CMainFrame::InsertInput(const std::string& text) { input_->insert(ToQString
 
 // --- Paste and multi-line send -----------------------------------------------------------------
 
-void CMainFrame::Paste() {
+void CMainFrame::Paste() { PasteFrom(QClipboard::Clipboard); }
+
+void CMainFrame::PasteFrom(QClipboard::Mode mode) {
   if (QApplication::focusWidget() == &search_panel_->SearchBox()) {
     search_panel_->SearchBox().paste();
     return;
   }
   FocusPane(input_);
-  const std::string text = FromQString(QGuiApplication::clipboard()->text());
+  const std::string text = FromQString(QGuiApplication::clipboard()->text(mode));
   if (IsMultiLinePaste(text) && CanTakeMultiLinePaste(world_.SelectedUnit(), world_.SelectedTarget())) {
     OpenPasteConfirmation(text);
-  } else if (IsMultiLinePaste(text)) {
-    input_->paste();
   } else {
-    input_->insert(ToQString(SingleLinePaste(text)));
+    input_->insert(ToQString(OneLinePaste(text)));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "display/widgets/history_window.h"
 #include "display/widgets/screen_look.h"
 #include "engine/widgets/member_info_window.h"
+#include "platform/qt/global_hot_key.h"
 
 namespace zeph {
 
@@ -38,7 +39,17 @@ void CMainFrame::FollowPreferences() {
   ForEachLogView([this](TLogView& view) { ApplyLogPreferences(view, world_.Preferences()); });
   ArrangeSplitters();
   UpdateTrayVisibility();
+  FollowHotKey();
   UpdateActions();
+}
+
+void CMainFrame::FollowHotKey() {
+  const TPreferences& prefs = world_.Preferences();
+  if (prefs.RestoreOnHotKey) {
+    hot_key_->Register(prefs.RestoreHotKeyVCode, prefs.RestoreHotKeyModifiers);
+  } else {
+    hot_key_->Unregister();
+  }
 }
 
 void CMainFrame::ForEachLogView(const std::function<void(TLogView&)>& action) {

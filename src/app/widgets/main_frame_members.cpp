@@ -28,12 +28,16 @@ void CMainFrame::ShowMemberMenu(TNodeId channel_id, const QPoint& screen) {
   ShowMemberMenuFor(ids, SelectedMembers(channel_id), screen);
 }
 
-// The same menu on a nick in a channel's log.
+// The same menu on a nick in a log: of the log's own channel, talk or
+// unit, whichever is selected, and for a nick that has left as well; the
+// items that need the member are then disabled, the others and the user's
+// popup items stay.
 void CMainFrame::ShowNickMenu(TLogView& view, QPoint screen) {
-  TSelectionIds ids = SelectedIds(world_);
-  TChannel* channel = TargetOf(world_, ids);
-  if (!channel || !channel->IsChannel() || !channel->Members().FindMember(view.MenuText())) return;
-  ShowMemberMenuFor(ids, {view.MenuText()}, screen);
+  for (const auto& [node, widget] : log_views_) {
+    if (widget != &view) continue;
+    if (std::optional<TSelectionIds> ids = IdsOfNode(world_, node)) ShowMemberMenuFor(*ids, {view.MenuText()}, screen);
+    return;
+  }
 }
 
 void CMainFrame::ShowMemberMenuFor(TSelectionIds ids, const std::vector<std::string>& nicks, const QPoint& screen) {

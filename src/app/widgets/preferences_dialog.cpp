@@ -29,6 +29,7 @@
 #include "app/widgets/preference_pages.h"
 #include "app/widgets/settings_dialogs.h"
 #include "display/widgets/view_settings_pages.h"
+#include "platform/qt/global_hot_key.h"
 #include "platform/qt/qt_text.h"
 #include "settings/ini_writer.h"
 #include "settings/preference_file.h"
@@ -155,6 +156,17 @@ QWidget* AddEditor(QFormLayout* form, const TField<TPreferences>& field, const T
   return editor;
 }
 
+// The setting is kept where the desktop cannot grab a key (it works again
+// under X11), but the user is told it does nothing here.
+void NoteHotKeyAvailability(QWidget& editor) {
+  if (TGlobalHotKey::Available()) return;
+  auto* form = qobject_cast<QFormLayout*>(editor.parentWidget()->layout());
+  if (!form) return;
+  auto* note = new QLabel(Q("この環境ではホットキーを使えません (X11 でのみ使えます)"));
+  note->setObjectName(QStringLiteral("HotKeyUnavailable"));
+  form->addRow(note);
+}
+
 // One editor per key of a section, grouped under the headings of the key
 // table; `apply` writes them back.
 QWidget* FieldPage(const TPreferenceSection& section, TPreferences& prefs, std::vector<std::function<void()>>& apply) {
@@ -182,6 +194,7 @@ QWidget* FieldPage(const TPreferenceSection& section, TPreferences& prefs, std::
     if (QWidget* label = form_of_editor ? form_of_editor->labelForField(editor) : nullptr) targets.push_back(label);
     EnableWhile(editors[entry->enabled_by], entry->enabled_when, targets);
   }
+  if (auto hot_key = editors.find("RestoreOnHotKey"); hot_key != editors.end()) NoteHotKeyAvailability(*hot_key->second);
   page_layout->addStretch(1);
   scroll->setWidget(page);
   return scroll;

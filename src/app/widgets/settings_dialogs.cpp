@@ -46,7 +46,7 @@ QPlainTextEdit* LinesBox(const std::vector<std::string>& lines, QWidget* parent)
 
 }  // namespace
 
-QString RunNickDialog(QWidget* parent, TUnit& unit, TPreferences& prefs, bool* ok) {
+QString RunNickDialog(QWidget* parent, TUnit& unit, const TPreferences& prefs, bool* ok) {
   QDialog dialog(parent);
   dialog.setWindowTitle(Q("ニックネームの変更"));
   auto* form = new QFormLayout(&dialog);
@@ -62,13 +62,7 @@ QString RunNickDialog(QWidget* parent, TUnit& unit, TPreferences& prefs, bool* o
   form->addRow(new QLabel(unit.IsAway() ? Q("離席中です") : Q("離席していません"), &dialog));
   form->addRow(OkCancel(&dialog));
   *ok = dialog.exec() == QDialog::Accepted;
-  QString chosen = nick->currentText().trimmed();
-  if (*ok && !chosen.isEmpty()) {
-    std::string entry = FromQString(chosen);
-    auto& list = prefs.nick_list;
-    if (std::find(list.begin(), list.end(), entry) == list.end()) list.insert(list.begin(), entry);
-  }
-  return chosen;
+  return nick->currentText().trimmed();
 }
 
 void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id) {

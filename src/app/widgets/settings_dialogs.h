@@ -21,7 +21,7 @@ struct TPreferences;
 // or channel deleted meanwhile makes OK do nothing.
 
 // "ニックネームの変更": the new nick, offered from the stored nick list.
-QString RunNickDialog(QWidget* parent, TUnit& unit, TPreferences& prefs, bool* ok);
+QString RunNickDialog(QWidget* parent, TUnit& unit, const TPreferences& prefs, bool* ok);
 // "サーバのプロパティ" for a unit, "サーバを追加" with kNoNode.
 void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit);
 // "チャンネルの設定" for a channel entry, a new one with kNoNode.

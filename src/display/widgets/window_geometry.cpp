@@ -15,9 +15,13 @@ void ApplyListWindowGeometry(QWidget& window, QHeaderView& header, const TWindow
   }
 }
 
-TWindowEntry ListWindowGeometryOf(const QWidget& window, const QHeaderView& header) {
+TWindowRect NormalPlaceOf(const QWidget& window) {
   const QRect rect = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
-  TWindowEntry entry{TWindowRect::At(rect.x(), rect.y(), rect.width(), rect.height()), {}};
+  return TWindowRect::At(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+TWindowEntry ListWindowGeometryOf(const QWidget& window, const QHeaderView& header) {
+  TWindowEntry entry{NormalPlaceOf(window), {}};
   for (int column = 0; column < header.count(); ++column) entry.header.push_back(header.sectionSize(column));
   return entry;
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "display/widgets/window_geometry.h"
 #include "engine/unit.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sjis.h"
@@ -20,7 +21,7 @@ TProtocolLogWindow::TProtocolLogWindow(const std::string& unit_name, QWidget* pa
 }
 
 void TProtocolLogWindow::closeEvent(QCloseEvent* event) {
-  if (closing) closing({TWindowRect::At(x(), y(), width(), height()), {}});
+  if (closing) closing({NormalPlaceOf(*this), {}});
   QPlainTextEdit::closeEvent(event);
 }
 

@@ -22,8 +22,8 @@ bool TQtShell::OpenDocument(const std::filesystem::path& file) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
-bool TQtShell::OpenUrl(const std::string& url) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
-}
+QUrl DesktopUrl(const std::string& url) { return QUrl(QString::fromStdString(url), QUrl::TolerantMode); }
+
+bool TQtShell::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(DesktopUrl(url)); }
 
 }  // namespace zeph
