@@ -42,8 +42,9 @@ class TCommandAsker {
   }
   // OK or cancel.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) { return false; }
-  // Files to open (file system names); none when cancelled.
-  virtual std::vector<std::string> ChooseFiles(const std::string& caption) { return {}; }
+  // Files to open (file system names); none when cancelled. The filter is
+  // a file dialog's: "name (pattern)".
+  virtual std::vector<std::string> ChooseFiles(const std::string& caption, const std::string& filter) { return {}; }
 };
 
 // How an item shows: enabled, ticked, and a text in place of its own.

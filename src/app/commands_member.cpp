@@ -102,11 +102,19 @@ constexpr char kVersion[] = "VERSION";
 constexpr char kUserInfo[] = "USERINFO";
 constexpr char kClientInfo[] = "CLIENTINFO";
 
-void SendFiles(TCommandContext& c) {
-  std::vector<std::string> paths = c.asker.ChooseFiles(Sjis("送信するファイルを選択"));
-  // The chooser is modal: the unit may have gone meanwhile.
+// Offers go out only while the unit is registered.
+TCommandState MembersChosenLoggedIn(const TCommandContext& c) {
   TUnit* unit = c.Unit();
-  if (!unit) return;
+  return unit && unit->IsLoggedIn() ? MembersChosen(c) : Enabled(false);
+}
+
+void SendFiles(TCommandContext& c) {
+  if (c.nicks.empty()) return;
+  std::vector<std::string> paths =
+      c.asker.ChooseFiles(c.nicks.front() + Sjis(" に送信するファイルを選択"), Sjis("すべてのファイル (*)"));
+  // The chooser is modal: the unit may have gone or logged out meanwhile.
+  TUnit* unit = c.Unit();
+  if (!unit || !unit->IsLoggedIn()) return;
   for (const std::string& nick : c.nicks)
     for (const std::string& path : paths) c.app.Dcc().OfferFile(*unit, nick, std::filesystem::path(path));
 }
@@ -200,7 +208,7 @@ constexpr TCommand kCommands[] = {
     {.name = "memberclientinfo", .text = "対応CTCP Clientinfo(&C)", .menu = M::kMemberCtcp, .by_name = false,
      .state = MembersChosen, .run = CtcpQuery<kClientInfo>},
     {.name = "memberdccsend", .text = "ファイル送信(&S)...", .menu = M::kMemberDcc, .by_name = false,
-     .state = MembersChosen, .run = SendFiles},
+     .state = MembersChosenLoggedIn, .run = SendFiles},
     {.name = "memberdccchat", .text = "チャット(&C)", .menu = M::kMemberDcc, .by_name = false,
      .state = MembersChosen, .run = OfferChat},
     {.name = "memberaddress", .text = "アドレスをコピー(&A)", .menu = M::kMember, .by_name = false,

@@ -117,7 +117,8 @@ class CMainFrame final : public QMainWindow,
   bool IsInBackground() const override;
   bool IsMainWindowActive() const override;
   void BlinkTitle() override;
-  void ShowBalloon(const std::string& title, const std::string& text) override;
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override;
+  void HideBalloon() override;
   void FlashTitle() override;
   // TSoundOutput
   void PlaySound(const std::string& file) override;
@@ -167,7 +168,7 @@ class CMainFrame final : public QMainWindow,
   std::optional<std::string> AskText(const std::string& title, const std::string& label,
                                      const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
-  std::vector<std::string> ChooseFiles(const std::string& caption) override;
+  std::vector<std::string> ChooseFiles(const std::string& caption, const std::string& filter) override;
   // TCommandWindow
   void Minimize() override;
   void Restore() override;
