@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -53,7 +52,8 @@ TEST_F(LogViewPaintTest, ALineArrivingIsPaintedOnce) {
   TPaintCounter counter;
   view_->viewport()->installEventFilter(&counter);
   Add("one more line");
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+  QTest::qWait(100);  // a second paint asked for by the first would come now
   EXPECT_EQ(counter.paints, 1);
 }
 
