@@ -44,6 +44,12 @@ void CheckDiskNames(const std::string& offered) {
     std::string incomplete = IncompleteFileName(cleaned, number);
     CheckSingleName(kRoot, incomplete);
     if (!IsIncompleteFileOf(incomplete, cleaned)) abort();
+    // Hidden while receiving: the one leading "." is ours.
+    std::string hidden = IncompleteFileName(cleaned, number, true);
+    std::optional<fs::path> hidden_path = FileInFolder(kRoot, hidden);
+    if (!hidden_path || hidden_path->parent_path() != kRoot || !hidden.starts_with("._incomplete_") ||
+        !IsIncompleteFileOf(hidden, cleaned))
+      abort();
   }
   for (int number : {kNoNumber, 0, kLastFinalNumber}) CheckSingleName(kRoot, FinalFileName(cleaned, number));
 

@@ -46,8 +46,9 @@ class TCommandAsker {
   }
   // OK or cancel.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) { return false; }
-  // Files to open (file system names); none when cancelled.
-  virtual std::vector<std::string> ChooseFiles(const std::string& caption) { return {}; }
+  // Files to open (file system names); none when cancelled. The filter is
+  // a file dialog's: "name (pattern)".
+  virtual std::vector<std::string> ChooseFiles(const std::string& caption, const std::string& filter) { return {}; }
   // The colour effect dialog: foreground and background palette indexes,
   // -1 for the default colour; nothing when cancelled.
   virtual std::optional<std::pair<int, int>> AskColorEffect() { return std::nullopt; }

@@ -125,10 +125,12 @@ constexpr char kUserInfo[] = "USERINFO";
 constexpr char kClientInfo[] = "CLIENTINFO";
 
 void SendFiles(TCommandContext& c) {
-  std::vector<std::string> paths = c.asker.ChooseFiles(Sjis("送信するファイルを選択"));
-  // The chooser is modal: the unit may have gone meanwhile.
+  if (c.nicks.empty()) return;
+  std::vector<std::string> paths =
+      c.asker.ChooseFiles(c.nicks.front() + Sjis(" に送信するファイルを選択"), Sjis("すべてのファイル (*)"));
+  // The chooser is modal: the unit may have gone or logged out meanwhile.
   TUnit* unit = c.Unit();
-  if (!unit) return;
+  if (!unit || !unit->IsLoggedIn()) return;
   for (const std::string& nick : c.nicks)
     for (const std::string& path : paths) c.app.Dcc().OfferFile(*unit, nick, std::filesystem::path(path));
 }

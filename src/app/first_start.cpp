@@ -69,19 +69,39 @@ int WizardPort(std::string_view host_text, const std::function<int()>& random) {
   return 6667;
 }
 
+THostAndPort SplitHostAndPort(std::string_view text) {
+  size_t cut = text.find_last_of(":/ ");
+  if (cut == std::string_view::npos || cut == 0) return {std::string(text), 0};
+  std::string_view host = text.substr(0, cut);
+  std::string_view digits = text.substr(cut + 1);
+  // An address with colons of its own is IPv6; its last group is no port.
+  if (text[cut] == ':' && host.find(':') != std::string_view::npos) return {std::string(text), 0};
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return {std::string(text), 0};
+  int port = std::stoi(std::string(digits));
+  while (!host.empty() && std::strchr(":/ ", host.back()) != nullptr) host.remove_suffix(1);
+  if (port < 1 || port > 65535 || host.empty()) return {std::string(text), 0};
+  return {std::string(host), port};
+}
+
+int WizardPortOfText(std::string_view text, const std::function<int()>& random) {
+  int port = SplitHostAndPort(text).port;
+  return port != 0 ? port : WizardPort(text, random);
+}
+
 TServerConfig WizardServer(const TWizardChoice& choice, const std::function<int()>& random) {
   TServerConfig server;
   server.nick = choice.nick;
   server.realname = choice.nick;
   server.username = UsernameOfNick(choice.nick);
-  server.hostname = choice.host_text;
+  server.hostname = SplitHostAndPort(choice.host_text).host;
   size_t open = choice.host_text.find('(');
   size_t close = choice.host_text.find(')', open == std::string::npos ? 0 : open);
   server.name = open != std::string::npos && close != std::string::npos
                     ? choice.host_text.substr(open + 1, close - open - 1)
                     : choice.nick;
   server.auto_connect = choice.auto_connect;
-  server.port = WizardPort(choice.host_text, random);
+  server.port = choice.port != 0 ? choice.port : WizardPortOfText(choice.host_text, random);
   for (const std::string& name : choice.channels) {
     if (name.empty()) continue;
     TChannelConfig channel;

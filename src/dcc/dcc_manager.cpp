@@ -97,7 +97,10 @@ std::optional<uint64_t> TDccManager::OnFileOffer(uint64_t unit, const std::strin
 
 bool TDccManager::OnResumeRequest(uint64_t unit, const std::string& nick, const TDccResume& request) {
   for (const auto& send : sends_) {
-    if (send->Unit() != unit || send->Nick() != nick || send->ListenPort() != request.port) continue;
+    // An older send that used the same port is no longer waiting: skip it.
+    if (send->Unit() != unit || send->Nick() != nick || send->ListenPort() != request.port ||
+        send->State() != TTransferState::Negotiating)
+      continue;
     if (!send->Resume(request.position)) return false;
     SendToPeer(unit, nick, AcceptReply(request));
     return true;

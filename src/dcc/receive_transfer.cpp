@@ -7,6 +7,7 @@
 #include "net/resolver.h"
 #include "platform/net.h"
 #include "platform/sjis.h"
+#include "settings/preferences.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
@@ -137,7 +138,7 @@ bool TReceiveTransfer::OpenFile() {
     return false;
   }
   position_ = 0;
-  if (file_.Create(folder_, offered_name_)) {
+  if (file_.Create(folder_, offered_name_, host_.Preferences().HideFileInReceiving)) {
     file_path_ = file_.Path();
     return true;
   }

@@ -11,6 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kIncompletePrefix = "_incomplete_";
+constexpr std::string_view kHiddenIncompletePrefix = "._incomplete_";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -26,7 +27,7 @@ std::string DiskName(std::string_view name_utf8, std::string_view prefix, std::s
   if (dot != std::string_view::npos) tail += name_utf8.substr(dot);
   std::string name = std::string(prefix) + FitFileName(stem, tail, limit);
   // A stem cut away entirely must not leave a hidden file.
-  if (name.front() == '.') name.front() = '_';
+  if (prefix.empty() && name.front() == '.') name.front() = '_';
   return name;
 }
 
@@ -42,8 +43,9 @@ std::string CleanReceivedName(std::string_view name) {
   return cleaned;
 }
 
-std::string IncompleteFileName(std::string_view cleaned_name, int number) {
-  return DiskName(cp932::ToUtf8(cleaned_name), kIncompletePrefix, NumberSuffix(number));
+std::string IncompleteFileName(std::string_view cleaned_name, int number, bool hidden) {
+  return DiskName(cp932::ToUtf8(cleaned_name), hidden ? kHiddenIncompletePrefix : kIncompletePrefix,
+                  NumberSuffix(number));
 }
 
 std::string FinalFileName(std::string_view cleaned_name, int number) {
@@ -51,16 +53,18 @@ std::string FinalFileName(std::string_view cleaned_name, int number) {
 }
 
 bool IsIncompleteFileOf(std::string_view disk_name, std::string_view cleaned_name) {
-  if (!disk_name.starts_with(kIncompletePrefix)) return false;
+  const std::string_view prefix =
+      disk_name.starts_with(kHiddenIncompletePrefix) ? kHiddenIncompletePrefix : kIncompletePrefix;
+  if (!disk_name.starts_with(prefix)) return false;
   std::string name_utf8 = cp932::ToUtf8(cleaned_name);
-  if (disk_name == DiskName(name_utf8, kIncompletePrefix, {})) return true;
+  if (disk_name == DiskName(name_utf8, prefix, {})) return true;
   // Wherever "_" and digits stand, they may be the number.
-  for (size_t start = kIncompletePrefix.size(); start < disk_name.size(); ++start) {
+  for (size_t start = prefix.size(); start < disk_name.size(); ++start) {
     if (disk_name[start] != '_') continue;
     size_t end = start + 1;
     while (end < disk_name.size() && IsDigit(disk_name[end])) ++end;
     if (end == start + 1) continue;
-    if (disk_name == DiskName(name_utf8, kIncompletePrefix, disk_name.substr(start, end - start))) return true;
+    if (disk_name == DiskName(name_utf8, prefix, disk_name.substr(start, end - start))) return true;
   }
   return false;
 }

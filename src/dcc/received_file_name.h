@@ -28,16 +28,16 @@ inline constexpr int kLastIncompleteNumber = 99;
 inline constexpr int kLastFinalNumber = 9999;
 
 // The names on disk (UTF-8) of a file whose cleaned name is given: while
-// it is received "_incomplete_" + stem + ext, once complete stem + ext,
-// each with "_%02d" after the stem for a number. Stem and ext are the
-// parts before and from the last ".". Each fits the file system's limit:
-// the stem gives way, never the prefix or the number.
-std::string IncompleteFileName(std::string_view cleaned_name, int number = kNoNumber);
+// it is received "_incomplete_" + stem + ext (hidden: with a leading "."),
+// once complete stem + ext, each with "_%02d" after the stem for a number.
+// Stem and ext are the parts before and from the last ".". Each fits the
+// file system's limit: the stem gives way, never the prefix or the number.
+std::string IncompleteFileName(std::string_view cleaned_name, int number = kNoNumber, bool hidden = false);
 std::string FinalFileName(std::string_view cleaned_name, int number = kNoNumber);
 
 // Whether a file found in the receive folder is a partial file of the
 // cleaned name: "_incomplete_" + stem + ext, or with "_" and one or more
-// digits after the stem.
+// digits after the stem; hidden or not.
 bool IsIncompleteFileOf(std::string_view disk_name, std::string_view cleaned_name);
 
 // The folder for files from `nick`: DCCRootDir (the desktop folder when it

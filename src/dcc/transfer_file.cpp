@@ -34,10 +34,10 @@ TReceiveFile::~TReceiveFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool TReceiveFile::Create(const fs::path& folder, std::string_view cleaned_name) {
+bool TReceiveFile::Create(const fs::path& folder, std::string_view cleaned_name, bool hidden) {
   if (fd_ >= 0 || !CreateFolders(folder, TFilePrivacy::Shared)) return false;
   for (int number = kNoNumber; number <= kLastIncompleteNumber; ++number) {
-    std::optional<fs::path> path = FileInFolder(folder, IncompleteFileName(cleaned_name, number));
+    std::optional<fs::path> path = FileInFolder(folder, IncompleteFileName(cleaned_name, number, hidden));
     if (!path) return false;
     fd_ = open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReceivedFileMode);
     if (fd_ >= 0) {

@@ -21,9 +21,9 @@ class TReceiveFile {
 
   // Creates the folder when missing and a new temporary file in it under
   // the first name that does not exist yet ("_incomplete_" + name, then
-  // with "_00" … "_99"). The file is readable by others and never
-  // executable. False when no name can be created.
-  bool Create(const std::filesystem::path& folder, std::string_view cleaned_name);
+  // with "_00" … "_99"; hidden: with a leading "."). The file is readable
+  // by others and never executable. False when no name can be created.
+  bool Create(const std::filesystem::path& folder, std::string_view cleaned_name, bool hidden = false);
   // Opens a partial file to go on from `position`; false when it is
   // missing, not a regular file or shorter than `position`.
   bool OpenExisting(const std::filesystem::path& path, int64_t position);

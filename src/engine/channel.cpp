@@ -88,6 +88,11 @@ void TChannel::SetWhoComplete() {
   Changed();
 }
 
+void TChannel::ExpectWho() {
+  who_complete_ = false;
+  Changed();
+}
+
 void TChannel::ResetMembers() {
   members_.ClearMembers();
   who_complete_ = false;

@@ -78,6 +78,8 @@ class TChannel final : public TTreeNode {
   void SetOperator(bool op);
   void SetNamesComplete();
   void SetWhoComplete();
+  // A WHO of our own is on its way: its answers fill the members again.
+  void ExpectWho();
   // The member list is to be built again from WHO: emptied, not complete.
   void ResetMembers();
   void SetPartner(std::string nick);

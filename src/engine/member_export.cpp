@@ -29,6 +29,7 @@ bool WriteMemberExport(const std::filesystem::path& path, const TMemberList& mem
 void RefreshMemberDetails(TChannel& channel) {
   TUnit& unit = channel.Unit();
   if (!unit.IsLoggedIn() || !channel.IsChannel() || !channel.IsJoined()) return;
+  channel.ExpectWho();
   unit.SendCommand("WHO", channel.WireName(), std::string(), 2, 0);
 }
 

@@ -41,4 +41,11 @@ TOwnAddressStep OwnAddressOnSettingsChange(const TOwnAddressSettings& before, co
   return Start(after, hosts);
 }
 
+uint32_t LocalMachineAddress(uint32_t resolved, uint32_t interface_address) {
+  constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  // Network byte order: the first octet is the first byte in memory.
+  const bool loopback = reinterpret_cast<const unsigned char*>(&resolved)[0] == 127;
+  return resolved != kUnknown && !loopback ? resolved : interface_address;
+}
+
 }  // namespace zeph

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,11 @@ TOwnAddressStep OwnAddressAtRegistration(const TOwnAddressSettings& settings);
 // address alone.
 TOwnAddressStep OwnAddressOnSettingsChange(const TOwnAddressSettings& before, const TOwnAddressSettings& after,
                                            const TKnownHosts& hosts);
+
+// Method 0's answer: the address this machine's name resolves to, unless
+// that is unknown or a loopback address (Linux often names the machine
+// 127.0.1.1), in which case the address of the interface the server
+// connection leaves by. Both in network byte order; 0xFFFFFFFF is unknown.
+uint32_t LocalMachineAddress(uint32_t resolved, uint32_t interface_address);
 
 }  // namespace zeph

@@ -256,15 +256,22 @@ void TUnit::OwnAddressSettingsChanged(const TOwnAddressSettings& before) {
 void TUnit::TakeOwnAddressStep(const TOwnAddressStep& step) {
   if (step.forget) own_address_ = TResolver::kNone;
   switch (step.lookup) {
-    case TOwnAddressLookup::LocalHost: local_resolver_.ResolveLocalHost(); break;
+    case TOwnAddressLookup::LocalHost: ResolveLocalMachine(); break;
     case TOwnAddressLookup::Host: ResolveOwnAddress(step.host); break;
     case TOwnAddressLookup::GetAddressQuery: SendCtcpQuery(current_nick_, "GETADDRESS"); break;
     case TOwnAddressLookup::None: break;
   }
 }
 
+void TUnit::ResolveLocalMachine() {
+  own_address_ = TResolver::kNone;
+  resolving_machine_ = true;
+  local_resolver_.ResolveLocalHost();
+}
+
 void TUnit::ResolveOwnAddress(const std::string& host) {
   own_address_ = TResolver::kNone;
+  resolving_machine_ = false;
   if (host.empty()) return;
   local_resolver_.SetHost(host);
   local_resolver_.Resolve();
@@ -285,7 +292,15 @@ void TUnit::NoteQueriedAddress(const std::string& user, const std::string& host)
   if (Prefs().IPResolveMethod == 2) ResolveOwnAddress(host);
 }
 
-void TUnit::OnResolved(TResolver& resolver) { own_address_ = resolver.Address(); }
+void TUnit::OnResolved(TResolver& resolver) {
+  own_address_ = resolver.Address();
+  if (resolving_machine_)
+    own_address_ = LocalMachineAddress(own_address_, connection_.Socket().Proxy().Inner().LocalIpv4());
+}
+
+void TUnit::OnResolveFailed(TResolver&) {
+  if (resolving_machine_) own_address_ = connection_.Socket().Proxy().Inner().LocalIpv4();
+}
 
 // --- Losing the connection ---------------------------------------------------
 

@@ -289,7 +289,9 @@ class TUnit final : public TTreeNode,
   void OnSaslFailed(const std::string& reason) override;
   // TResolverListener: our own address for DCC.
   void OnResolved(TResolver& resolver) override;
-  void OnResolveFailed(TResolver& resolver) override {}
+  void OnResolveFailed(TResolver& resolver) override;
+  // Method 0: this machine's name, or the interface the server is reached by.
+  void ResolveLocalMachine();
 
   void DoConnect(bool first);
   // The socket's proxy and TLS settings for the next connection; the port
@@ -362,6 +364,7 @@ class TUnit final : public TTreeNode,
   TWhoQueue who_queue_;
   TRejoinManager rejoins_;
   TResolver local_resolver_;
+  bool resolving_machine_ = false;  // local_resolver_ looks up this machine's name
   std::set<std::string> safe_joins_;
   bool built_ = false;  // targets made from here on are announced as they come
 

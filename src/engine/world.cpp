@@ -168,7 +168,11 @@ bool TWorld::DeleteUnit(TUnit& unit) {
   unit.CancelReconnect();
   unit.SetAutoReconnect(false);
   bool was_selected = selected_unit_ == unit.Id();
-  for (const auto& target : unit.Channels()) tree_->NodeRemoved(unit, target.get());
+  for (const auto& target : unit.Channels()) {
+    // A DCC chat is a connection of its own, which would outlive the unit.
+    if (target->IsDccChat()) Dcc().ChatClosing(unit, *target);
+    tree_->NodeRemoved(unit, target.get());
+  }
   tree_->NodeRemoved(unit, nullptr);
   auto at = std::find_if(units_.begin(), units_.end(), [&unit](const auto& u) { return u.get() == &unit; });
   if (at != units_.end()) units_.erase(at);

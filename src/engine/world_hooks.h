@@ -43,8 +43,10 @@ class TTitleView {
   virtual bool IsInBackground() const { return false; }
   virtual bool IsMainWindowActive() const { return false; }
   virtual void BlinkTitle() {}
-  // The tray balloon and the taskbar flash of the main window.
-  virtual void ShowBalloon(const std::string& title, const std::string& text) {}
+  // The tray balloon, shown for `milliseconds`, or removed; the taskbar
+  // flash of the main window.
+  virtual void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) {}
+  virtual void HideBalloon() {}
   virtual void FlashTitle() {}
 };
 

@@ -147,6 +147,25 @@ bool ActionUsesTarget(std::string_view action) {
   return found && found->uses_target;
 }
 
+TInfoChoice InfoChoiceOf(std::string_view action) {
+  std::string word = AsciiLowerText(action);
+  if (word == "exec" || word == "execute" || word == "execmin" || word == "executeminimize")
+    return TInfoChoice::Program;
+  if (word == "sound" || word == "playsound") return TInfoChoice::Sound;
+  if (word == "window" || word == "channelcondition" || word == "menu") return TInfoChoice::Words;
+  return TInfoChoice::None;
+}
+
+std::span<const std::string_view> InfoWordsOf(std::string_view action) {
+  static constexpr std::string_view kWindowWords[] = {"Show",       "Minimize",     "Maximize", "FlashTitle",
+                                                      "BlinkTitle", "RestoreTitle", "Quit"};
+  static constexpr std::string_view kConditionWords[] = {"Keyword", "NewTalk", "Update", "Normal"};
+  std::string word = AsciiLowerText(action);
+  if (word == "window") return kWindowWords;
+  if (word == "channelcondition") return kConditionWords;
+  return {};
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -24,6 +24,15 @@ std::span<const std::string_view> EditorActionWords();
 // editors enable the target field only then.
 bool ActionUsesTarget(std::string_view action);
 
+// What "参照(&R)..." of the item editors offers for an action word (any
+// letter case): a program for the exec family, a sound file for sound, a
+// word for window, channelcondition and menu.
+enum class TInfoChoice { None, Program, Sound, Words };
+TInfoChoice InfoChoiceOf(std::string_view action);
+// The words for window and channelcondition; menu's are the command names,
+// which the caller knows.
+std::span<const std::string_view> InfoWordsOf(std::string_view action);
+
 // Cuts a text at each CR LF, CR or LF.
 std::vector<std::string> SplitLines(std::string_view text);
 

@@ -22,12 +22,10 @@ void TMacroEngine::LoadMacroFiles() {
   // A copy: dropping a binding changes the unit's list.
   for (const std::string& name : host_.MacroFileNames()) {
     TMacroFile file;
-    switch (LoadMacroFile(macro_folder_, name, &file)) {
-      case TMacroFileLoad::Loaded: files->push_back(std::move(file)); break;
-      case TMacroFileLoad::Missing: host_.RemoveMacroFile(name); break;
-      // Only a file that is gone loses its binding; one we could not read
-      // this time is tried again after the next change.
-      case TMacroFileLoad::Unreadable: break;
+    if (LoadMacroFile(macro_folder_, name, &file)) {
+      files->push_back(std::move(file));
+    } else {
+      host_.RemoveMacroFile(name);  // gone or unreadable: the binding goes
     }
   }
   files_ = std::move(files);

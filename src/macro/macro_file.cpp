@@ -41,19 +41,18 @@ std::optional<fs::path> MacroFilePath(const fs::path& macro_folder, std::string_
   return macro_folder / (cp932::ToUtf8(name) + std::string(kExtension));
 }
 
-TMacroFileLoad LoadMacroFile(const fs::path& macro_folder, std::string_view name, TMacroFile* file) {
-  std::optional<fs::path> path = MacroFilePath(macro_folder, name);
-  if (!path) return TMacroFileLoad::Missing;
+bool LoadMacroItems(const fs::path& path, std::vector<TMacroItem>* items) {
   TLineList lines;
-  if (!lines.LoadFromFile(*path)) {
-    std::error_code error;
-    bool exists = fs::exists(*path, error);
-    // A folder that cannot be searched says nothing about the file.
-    return exists || error ? TMacroFileLoad::Unreadable : TMacroFileLoad::Missing;
-  }
+  if (!lines.LoadFromFile(path)) return false;
+  *items = ReadRecords(lines, ParseMacroItem);
+  return true;
+}
+
+bool LoadMacroFile(const fs::path& macro_folder, std::string_view name, TMacroFile* file) {
+  std::optional<fs::path> path = MacroFilePath(macro_folder, name);
+  if (!path || !LoadMacroItems(*path, &file->items)) return false;
   file->name = name;
-  file->items = ReadRecords(lines, ParseMacroItem);
-  return TMacroFileLoad::Loaded;
+  return true;
 }
 
 bool SaveMacroFile(const fs::path& macro_folder, const TMacroFile& file) {

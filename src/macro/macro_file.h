@@ -30,12 +30,11 @@ std::string MacroFileText(const std::vector<TMacroItem>& items);
 // settings file never reaches outside the folder.
 std::optional<std::filesystem::path> MacroFilePath(const std::filesystem::path& macro_folder, std::string_view name);
 
-enum class TMacroFileLoad {
-  Loaded,
-  Missing,     // no such file: its binding may go
-  Unreadable,  // the file is there but could not be read: keep the binding
-};
-TMacroFileLoad LoadMacroFile(const std::filesystem::path& macro_folder, std::string_view name, TMacroFile* file);
+// Reads the file of a name; false when it is missing, unreadable or the
+// name cannot be a macro file's.
+bool LoadMacroFile(const std::filesystem::path& macro_folder, std::string_view name, TMacroFile* file);
+// The items of a macro file wherever it lies; false when it cannot be read.
+bool LoadMacroItems(const std::filesystem::path& path, std::vector<TMacroItem>* items);
 
 // Replaces the file of `file.name` whole (temporary file and rename),
 // creating the macro folder when it is missing. False, and nothing

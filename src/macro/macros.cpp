@@ -197,7 +197,7 @@ std::optional<std::string> TMacros::CreateFile(const std::string& name) {
 
 std::optional<std::string> TMacros::CopyFile(const std::string& name, const std::string& new_name) {
   TMacroFile file;
-  if (LoadMacroFile(folders_.macro, name, &file) != TMacroFileLoad::Loaded) return std::nullopt;
+  if (!LoadMacroFile(folders_.macro, name, &file)) return std::nullopt;
   file.name = UniqueName(new_name);
   if (!SaveMacroFile(folders_.macro, file)) return std::nullopt;
   return file.name;

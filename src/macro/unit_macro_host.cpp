@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kBalloonTitleBytes = 63;
 constexpr size_t kBalloonTextBytes = 255;
+constexpr int kMacroBalloonMs = 1000;
 
 bool IsWebUrl(std::string_view url) {
   return StartsWithKeyword(url, "http://") || StartsWithKeyword(url, "https://") ||
@@ -182,9 +183,16 @@ void TUnitMacroHost::MenuCommand(const std::string& name) {
   macros_.RunAfterEvent(unit_, [name](TMacros& macros, TUnit& unit) { macros.Commands().RunCommand(unit, name); });
 }
 
+// A macro's balloon is a short notice; with neither title nor text it
+// takes the balloon away.
 void TUnitMacroHost::ShowBalloon(const std::string& title, const std::string& text) {
-  unit_.World().TitleView().ShowBalloon(std::string(CutSjis(title, kBalloonTitleBytes)),
-                                        std::string(CutSjis(text, kBalloonTextBytes)));
+  TTitleView& view = unit_.World().TitleView();
+  if (title.empty() && text.empty()) {
+    view.HideBalloon();
+    return;
+  }
+  view.ShowBalloon(std::string(CutSjis(title, kBalloonTitleBytes)), std::string(CutSjis(text, kBalloonTextBytes)),
+                   kMacroBalloonMs);
 }
 
 }  // namespace zeph

@@ -28,6 +28,13 @@ void TSocket::Connect() {
   resolver_.Resolve();  // a dotted address reports before this returns
 }
 
+uint32_t TSocket::LocalIpv4() const {
+  net::TNetAddress local;
+  uint16_t port = 0;
+  if (fd_ < 0 || !net::LocalAddress(fd_, &local, &port) || !local.IsIpv4()) return TResolver::kNone;
+  return local.Ipv4();
+}
+
 void TSocket::Close() {
   active_ = false;
   connecting_ = false;

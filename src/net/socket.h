@@ -48,6 +48,9 @@ class TSocket final : public TStreamSocket, private TResolverListener {
   // IPv4 in network byte order; TResolver::kNone when not known.
   uint32_t Address() const { return address_.IsIpv4() ? address_.Ipv4() : TResolver::kNone; }
   const net::TNetAddress& NetAddress() const { return address_; }
+  // The IPv4 address our end of the connection has (network byte order);
+  // TResolver::kNone when not connected or not IPv4.
+  uint32_t LocalIpv4() const;
   TByteBuffer& ReceiveBuffer() { return buffer_; }
 
  private:

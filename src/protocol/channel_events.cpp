@@ -184,6 +184,9 @@ void TChannelEvents::OnNick(TUnit& unit, const TIrcMessage& m) {
     if (!target.IsJoined()) continue;
     if (target.IsDccChat()) {
       if (SameName(wire, target.Partner(), old_nick)) {
+        // The member goes along: his address is what the chat's macro
+        // events carry.
+        target.RenameMember(old_nick, new_nick);
         target.SetPartner(new_nick);
         target.LogFile().CheckPath();
       }

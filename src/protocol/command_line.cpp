@@ -65,6 +65,14 @@ void ConvertChannelNames(const TUnit& unit, TParsedCommand& c) {
   c.rest = rest.empty() ? ServerChannelName(unit, channel) : ServerChannelName(unit, channel) + " " + rest;
 }
 
+// Servers refuse an INVITE without a channel: typed in a channel, «invite
+// nick» invites to that channel.
+void InviteToCurrentChannel(TParsedCommand& c, const TChannel* current) {
+  if (c.command != "INVITE" || c.target.empty() || !c.rest.empty()) return;
+  if (current == nullptr || !current->IsChannel()) return;
+  c.rest = current->WireName().empty() ? current->Name() : current->WireName();
+}
+
 // --- The commands ----------------------------------------------------------
 
 void SendToChat(TUnit& unit, const std::string& name, const std::string& text, TMessageType type,
@@ -162,7 +170,8 @@ void RunJoin(TUnit& unit, const TParsedCommand& c, bool) { unit.SendJoin(c.targe
 
 void RunAway(TUnit& unit, const TParsedCommand& c, bool) { unit.SendAway(c.rest); }
 
-// «invite nick» without a channel goes out as typed; the server answers it.
+// «invite nick» without a channel and outside one goes out as typed; the
+// server answers it.
 void RunInvite(TUnit& unit, const TParsedCommand& c, bool) {
   if (!c.target.empty()) unit.SendInvite(c.target, c.rest);
 }
@@ -255,11 +264,12 @@ bool SendPlainLines(TUnit& unit, TChannel& target, const std::vector<std::string
 
 }  // namespace
 
-void ExecuteCommandLine(TUnit& unit, const std::string& line, bool from_macro) {
+void ExecuteCommandLine(TUnit& unit, const std::string& line, bool from_macro, const TChannel* current) {
   TParsedCommand command = ParseCommandLine(line);
   if (command.command.empty()) return;
   command.rest = WireRoundTrip(unit, command.rest);
   ConvertChannelNames(unit, command);
+  InviteToCurrentChannel(command, current);
   if (IsConnected(unit)) RunCommand(unit, command, from_macro);
 }
 
@@ -267,7 +277,7 @@ bool SubmitInput(TUnit& unit, TChannel* target, const std::string& text, bool as
                  bool allow_command) {
   if (text.empty()) return false;
   if (std::optional<std::string> line = CommandLineOf(unit, text, allow_command)) {
-    ExecuteCommandLine(unit, *line, false);
+    ExecuteCommandLine(unit, *line, false, target);
     return true;
   }
   if (target == nullptr) return false;

@@ -16,8 +16,9 @@ bool SubmitInput(TUnit& unit, TChannel* target, const std::string& text, bool as
                  bool allow_command);
 
 // Runs one command line (without the command prefix). A line from a macro
-// raises no macro events, so macros cannot set each other off.
-void ExecuteCommandLine(TUnit& unit, const std::string& line, bool from_macro);
+// raises no macro events, so macros cannot set each other off. `current`
+// is the target the line was typed for, if any.
+void ExecuteCommandLine(TUnit& unit, const std::string& line, bool from_macro, const TChannel* current = nullptr);
 
 // Sends a pasted block line by line, as PRIVMSG or as NOTICE; empty lines
 // are skipped. False when nothing could be sent.

@@ -40,7 +40,7 @@ bool ShowsMessageBalloon(TUnit& unit, bool console_switch) {
 }
 
 void ShowMessageBalloon(TUnit& unit, const std::string& heading, const std::string& text) {
-  unit.World().TitleView().ShowBalloon(heading, text);
+  unit.World().TitleView().ShowBalloon(heading, text, kMessageBalloonMs);
 }
 
 }  // namespace zeph

@@ -27,6 +27,8 @@ void PlayMessageSound(TUnit& unit, bool enabled, const std::string& file);
 // that of the log the line went to. Asked first, so that a message builds
 // its heading only for a balloon that shows.
 bool ShowsMessageBalloon(TUnit& unit, bool console_switch);
+// How long a message's balloon stays.
+inline constexpr int kMessageBalloonMs = 10000;
 void ShowMessageBalloon(TUnit& unit, const std::string& heading, const std::string& text);
 
 }  // namespace zeph

@@ -92,8 +92,8 @@ class TScriptedAsker : public TCommandAsker {
     asked.push_back(text);
     return true;
   }
-  std::vector<std::string> ChooseFiles(const std::string& caption) override {
-    asked.push_back(caption);
+  std::vector<std::string> ChooseFiles(const std::string& caption, const std::string& filter) override {
+    asked.push_back(caption + " " + filter);
     return {"/dev/null"};
   }
   std::optional<std::pair<int, int>> AskColorEffect() override {
@@ -345,6 +345,7 @@ TEST(CommandsTest, WhatEachCommandSendsOrChanges) {
       {TState::kJoined, "memberdevoice", "MODE #room -v bob\r\n"},
       {TState::kJoined, "memberkick", "KICK #room bob :x\r\n"},
       {TState::kJoined, "memberversion", "PRIVMSG bob :\x01VERSION\x01\r\n"},
+      {TState::kJoined, "memberdccsend", "|asked " + Sjis("bob に送信するファイルを選択 すべてのファイル (*)")},
       {TState::kJoined, "memberdccchat", "PRIVMSG bob :\x01" "DCC CHAT chat 2130706433 "},
       {TState::kJoined, "memberaddress", "|clipboard bob!@"},
       {TState::kJoined, "membertalk", "|model"},

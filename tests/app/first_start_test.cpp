@@ -62,6 +62,42 @@ TEST(FirstStartTest, TheBeginnersServerEntry) {
   EXPECT_EQ(WizardServer({"Taro", "irc.typed", true, {}}, [] { return 0; }).name, "Taro");
 }
 
+TEST(FirstStartTest, ATypedPortIsTakenApartFromTheHost) {
+  struct {
+    std::string text;
+    std::string host;
+    int port;
+  } cases[] = {
+      {"irc.example.net:6668", "irc.example.net", 6668},
+      {"irc.example.net/7000", "irc.example.net", 7000},
+      {"irc.example.net 6697", "irc.example.net", 6697},
+      {"irc.example.net : 6668", "irc.example.net", 6668},
+      {"127.0.0.1:1", "127.0.0.1", 1},
+      {"irc.kasumi.example (KasumiNet)", "irc.kasumi.example (KasumiNet)", 0},
+      {"irc.example.net", "irc.example.net", 0},
+      {"irc.example.net:", "irc.example.net:", 0},
+      {"irc.example.net:0", "irc.example.net:0", 0},
+      {"irc.example.net:65536", "irc.example.net:65536", 0},
+      {"irc.example.net:66a", "irc.example.net:66a", 0},
+      {":6667", ":6667", 0},
+      {"::1", "::1", 0},  // IPv6: the last group is no port
+      {"fe80::1:6667", "fe80::1:6667", 0},
+  };
+  for (const auto& c : cases) {
+    THostAndPort split = SplitHostAndPort(c.text);
+    EXPECT_EQ(split.host, c.host) << c.text;
+    EXPECT_EQ(split.port, c.port) << c.text;
+  }
+  TServerConfig typed = WizardServer({"Taro", "irc.example.net:6668", true, {}}, [] { return 0; });
+  EXPECT_EQ(typed.hostname, "irc.example.net");
+  EXPECT_EQ(typed.port, 6668);
+  // The port box wins over the random port of a list entry.
+  TWizardChoice boxed{"Taro", DefaultServerList().front(), true, {}, 7000};
+  EXPECT_EQ(WizardServer(boxed, [] { return 0; }).port, 7000);
+  EXPECT_EQ(WizardPortOfText(DefaultServerList().front(), [] { return 2; }), 6662);
+  EXPECT_EQ(WizardPortOfText("irc.example.net/7001", [] { return 2; }), 7001);
+}
+
 TEST(FirstStartTest, ServerListIsWrittenFromTheDefaultsOnceAndThenRead) {
   test::TTempDir dir;
   std::filesystem::path path = dir.File("servers.txt");

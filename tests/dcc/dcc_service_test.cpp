@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "dcc/dcc_service.h"
 #include "protocol/command_line.h"
@@ -44,6 +45,16 @@ class DccServiceTest : public test::SessionTest {
   }
   void Query(const std::string& text) { Receive(":peer!u@h.example PRIVMSG me :\x01" + text + "\x01"); }
   TDccManager& Manager() { return dcc_->Manager(); }
+  // The chat "peer" offers, connected to the loopback peer; null when it
+  // did not connect.
+  TChannel* ConnectedChat(test::TLoopbackPeer& peer) {
+    Query("DCC CHAT chat 2130706433 " + std::to_string(peer.Port()));
+    TChannel* chat = unit_->FindChannel("=peer");
+    if (!chat || !peer.WaitForClient() ||
+        !loop_.RunUntil([&] { return dcc_->Chats().State(*chat) == TChatState::Connected; }))
+      return nullptr;
+    return chat;
+  }
 
   std::unique_ptr<TDccService> dcc_;
   TSoundRecorder sounds_;
@@ -100,6 +111,30 @@ TEST_F(DccServiceTest, OwnOffersAndAcceptsGoOutThroughTheUnit) {
                                              " 500\x01"});
 }
 
+TEST_F(DccServiceTest, AResumeGoesToTheSendStillWaitingOnItsPort) {
+  prefs_.InstantSend = true;
+  prefs_.DCCReceivePortStart = prefs_.DCCReceivePortEnd = test::FreeLoopbackPort();
+  LogIn();
+  test::TTempDir dir;
+  std::string first = dir.File("first.txt");
+  std::string second = dir.File("second.txt");
+  std::ofstream(first) << std::string(1000, 'a');
+  std::ofstream(second) << std::string(1000, 'b');
+  ASSERT_TRUE(dcc_->OfferFile(*unit_, "peer", first));
+  const int port = Manager().Send(0).ListenPort();
+  const uint64_t stopped = Manager().Send(0).Id();
+  Manager().Stop(TTransferKind::Send, std::span(&stopped, 1));
+  ASSERT_TRUE(dcc_->OfferFile(*unit_, "peer", second));
+  ASSERT_EQ(Manager().Send(1).ListenPort(), port);
+  Settle();
+  Sent();
+  Query("DCC RESUME file.ext " + std::to_string(port) + " 500");
+  Settle();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"PRIVMSG peer :\x01" "DCC ACCEPT file.ext " + std::to_string(port) +
+                                             " 500\x01"});
+  EXPECT_EQ(Manager().Send(1).Position(), 500);
+}
+
 TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   prefs_.DCCChatAction = 2;
   prefs_.EnableDCCChatMessageSound = true;
@@ -113,11 +148,8 @@ TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   LogIn();
   world_->PreferencesChanged();
   test::TLoopbackPeer peer(loop_);
-  Query("DCC CHAT chat 2130706433 " + std::to_string(peer.Port()));
-  TChannel* chat = unit_->FindChannel("=peer");
+  TChannel* chat = ConnectedChat(peer);
   ASSERT_NE(chat, nullptr);
-  ASSERT_TRUE(peer.WaitForClient());
-  ASSERT_TRUE(loop_.RunUntil([&] { return dcc_->Chats().State(*chat) == TChatState::Connected; }));
   EXPECT_TRUE(Contains(chat->Log(), "127.0.0.1:" + std::to_string(peer.Port())));
 
   peer.Send("hello there\r\n");
@@ -142,9 +174,29 @@ TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   Query("DCC CHAT chat 2130706433 " + std::to_string(peer.Port()));
   EXPECT_NE(unit_->FindChannel("=peer0"), nullptr);
 
+  // A new nick of the partner keeps his address, which the chat's macro
+  // events carry.
+  Receive(":peer!u@h.example NICK newpeer");
+  EXPECT_EQ(chat->Partner(), "newpeer");
+  const TMember* partner = chat->Members().FindMember("newpeer");
+  ASSERT_NE(partner, nullptr);
+  EXPECT_EQ(partner->host, "h.example");
+
   // Closing the talk closes the connection.
   world_->CloseTarget(*unit_, *chat);
   EXPECT_TRUE(peer.Sync());
+}
+
+TEST_F(DccServiceTest, DeletingTheServerClosesItsChats) {
+  prefs_.DCCChatAction = 2;
+  LogIn();
+  test::TLoopbackPeer peer(loop_);
+  TChannel* chat = ConnectedChat(peer);
+  ASSERT_NE(chat, nullptr);
+  unit_->Disconnect(true, false);
+  ASSERT_TRUE(world_->DeleteUnit(*unit_));
+  unit_ = nullptr;
+  EXPECT_TRUE(loop_.RunUntil([&] { return !peer.HasClient(); }));
 }
 
 }  // namespace

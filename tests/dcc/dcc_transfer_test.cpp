@@ -67,7 +67,7 @@ TEST_F(DccTransferTest, AFileArrivesWholeUnderItsOfferedName) {
   ASSERT_TRUE(loop_.RunUntil([&] { return BothDone(); }));
   EXPECT_EQ(ReadFile(dir_.Path() / "bob" / "a_b.txt"), bytes);
   EXPECT_EQ(BobsReceive().FilePath(), dir_.Path() / "bob" / "a_b.txt");
-  EXPECT_FALSE(fs::exists(dir_.Path() / "bob" / "_incomplete_a_b.txt"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "bob" / "._incomplete_a_b.txt"));
   ASSERT_EQ(bob_.link.reports.size(), 1u);
   EXPECT_TRUE(bob_.link.reports[0].complete);
   EXPECT_EQ(bob_.link.reports[0].file_name, "a_b.txt");
@@ -224,7 +224,8 @@ TEST_F(DccTransferTest, APeerThatGoesAwayFailsTheReceiveAndKeepsWhatCame) {
     const TReceiveTransfer& receive = BobsReceive(bob_.manager.Count(kReceive) - 1);
     ASSERT_TRUE(loop_.RunUntil([&] { return receive.State() == TTransferState::Failed; }));
     EXPECT_EQ(receive.ErrorText(), Sjis(kDisconnectedText));
-    fs::path partial = dir_.Path() / "bob" / ("_incomplete_gone" + std::to_string(sent) + ".txt");
+    // Hidden while it is received (HideFileInReceiving).
+    fs::path partial = dir_.Path() / "bob" / ("._incomplete_gone" + std::to_string(sent) + ".txt");
     EXPECT_EQ(fs::exists(partial), sent > 0);
     if (sent > 0) {
       EXPECT_EQ(fs::file_size(partial), 10u);
@@ -431,7 +432,7 @@ TEST_F(DccTransferTest, StoppingClosesTheSocketAndTheOperationsKeepToTheirStates
   EXPECT_EQ(BobsReceive().State(), TTransferState::Stopped);
   EXPECT_TRUE(peer.Sync());
   EXPECT_FALSE(peer.HasClient());
-  EXPECT_EQ(ReadFile(dir_.Path() / "bob" / "_incomplete_a.txt"), "12345");
+  EXPECT_EQ(ReadFile(dir_.Path() / "bob" / "._incomplete_a.txt"), "12345");
   bob_.manager.ClearFinished(kReceive);
   EXPECT_EQ(bob_.manager.Count(kReceive), 0u);
   EXPECT_TRUE(bob_.link.reports.empty());

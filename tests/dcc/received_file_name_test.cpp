@@ -123,7 +123,14 @@ TEST(ReceivedNames, PartialFilesAreRecognisedByTheirName) {
       {IncompleteFileName(long_name), long_name, true},
       {IncompleteFileName(long_name, 42), long_name, true},
       {IncompleteFileName(long_name, 42), LongJapanese() + ".doc", false},
+      // Hidden while receiving (HideFileInReceiving): a leading ".".
+      {IncompleteFileName("a.txt", kNoNumber, true), "a.txt", true},
+      {"._incomplete_a_03.txt", "a.txt", true},
+      {"..incomplete_a.txt", "a.txt", false},
+      {IncompleteFileName(long_name, 42, true), long_name, true},
   };
+  EXPECT_EQ(IncompleteFileName("a.txt", 3, true), "._incomplete_a_03.txt");
+  EXPECT_TRUE(FileInFolder("/r", IncompleteFileName(long_name, 42, true)));  // within the name limit
   for (const Case& c : cases) EXPECT_EQ(IsIncompleteFileOf(c.disk_name, c.cleaned), c.partial) << c.disk_name;
 }
 

@@ -1,5 +1,5 @@
 // Chat offers that ask the user: the request dialogs, their limit, and
-// "接続" starting the chat talk.
+// "接続" starting the chat talk; how file offers show the DCC window.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -104,6 +104,26 @@ TEST_F(ChatRequestTest, AFileOfferShowsTheWindowWhenTheSettingsSaySo) {
   ASSERT_NE(windows_->Window(), nullptr);
   EXPECT_TRUE(windows_->Window()->isVisible());
   EXPECT_EQ(windows_->Window()->Model(TTransferKind::Receive).rowCount(), 1);
+}
+
+// An automatic receive shows the window minimised; one the user
+// minimised stays so.
+TEST_F(ChatRequestTest, AnAutomaticReceiveLeavesAMinimisedWindowMinimised) {
+  prefs_.DCCReceiveAction = 2;
+  prefs_.AutoReceiveNormal = true;
+  prefs_.ViewDialogOnReceive = true;
+  prefs_.MinimizeDialogOnAutoReceive = true;
+  prefs_.ActivateDialogOnReceive = false;
+  TDccManager& manager = dcc_->Manager();
+  manager.OnFileOffer(unit_->Id(), "peer", TDccSend{"a.txt", 0x7F000001, 1100, 10, 0}, {});
+  ASSERT_NE(windows_->Window(), nullptr);
+  EXPECT_TRUE(windows_->Window()->isMinimized());
+  manager.OnFileOffer(unit_->Id(), "peer", TDccSend{"b.txt", 0x7F000001, 1101, 10, 0}, {});
+  EXPECT_TRUE(windows_->Window()->isMinimized());
+  // A receive that waits for the user brings it up.
+  prefs_.DCCReceiveAction = 1;
+  manager.OnFileOffer(unit_->Id(), "peer", TDccSend{"c.txt", 0x7F000001, 1102, 10, 0}, {});
+  EXPECT_FALSE(windows_->Window()->isMinimized());
 }
 
 }  // namespace

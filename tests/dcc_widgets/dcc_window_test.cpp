@@ -98,6 +98,16 @@ TEST_F(DccWindowTest, PanesFollowTheManagersRowsAndShowTheirColumns) {
   EXPECT_EQ(Cell(Model(kReceive), 0, 1), QString::fromUtf8("日本.txt"));
 }
 
+// "開始" acts on a new offer without a click: the newest row is selected,
+// in an open window and in one made for the offer.
+TEST_F(DccWindowTest, TheNewestEntryIsSelected) {
+  Offer("a.txt", 1100);
+  const uint64_t b = Offer("b.txt", 1101);
+  EXPECT_EQ(window_->SelectedIds(kReceive), std::vector<uint64_t>{b});
+  TDccWindow later(side_.manager, side_.prefs);
+  EXPECT_EQ(later.SelectedIds(kReceive), std::vector<uint64_t>{b});
+}
+
 TEST_F(DccWindowTest, DataFlowingShowsAtTheProgressTickAndTheTitleCounts) {
   test::TLoopbackPeer peer(loop_);
   Offer("p.bin", peer.Port(), 1000);

@@ -1,8 +1,14 @@
 // A history window leads from a double-clicked line to where it was printed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "display/line_builder.h"
 #include "display/line_history.h"
@@ -32,6 +38,44 @@ TEST(HistoryWindowTest, DoubleClickOnALineOpensItsOrigin) {
   EXPECT_EQ(opened->unit, 7u);
   EXPECT_EQ(opened->channel, 8u);
   EXPECT_GE(window.minimumWidth(), 300);
+}
+
+// "検索(&F)..." opens the find dialog with the kept case and wrap choices
+// and gives back what the user left them at.
+TEST(HistoryWindowTest, TheFindDialogKeepsCaseAndWrap) {
+  TLineBuilder builder(TUrlDetector::Shared(), nullptr);
+  TLineHistory history(builder);
+  for (const char* body : {"Alpha one", "beta", "alpha two"}) {
+    TLogLineSource source;
+    source.body = body;
+    history.Add(source);
+  }
+  THistoryWindow window(history, QStringLiteral("キーワード履歴"));
+  window.resize(400, 200);
+  window.show();
+  window.load_find_options = [] { return TFindOptions{true, false}; };
+  std::optional<TFindOptions> stored;
+  window.store_find_options = [&](const TFindOptions& options) { stored = options; };
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TLogFindDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("検索"));
+    EXPECT_TRUE(dialog->CaseBox()->isChecked());
+    EXPECT_FALSE(dialog->WrapBox()->isChecked());
+    dialog->TextBox()->setText(QStringLiteral("alpha"));
+    EXPECT_TRUE(dialog->FindNext());  // only the lower-case one
+    EXPECT_EQ(window.View().SelectedText(), "alpha");
+    EXPECT_FALSE(dialog->FindNext());  // no wrapping
+    EXPECT_EQ(dialog->Note()->text(), QStringLiteral("見つかりませんでした"));
+    dialog->CaseBox()->setChecked(false);
+    dialog->WrapBox()->setChecked(true);
+    EXPECT_TRUE(dialog->FindNext());
+    dialog->reject();
+  });
+  window.findChild<QPushButton*>(QStringLiteral("find"))->click();
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->match_case);
+  EXPECT_TRUE(stored->wrap);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 
 #include "display/palette.h"
 #include "display/widgets/log_view.h"
@@ -29,6 +30,32 @@ class LogViewPaintTest : public LogViewTest {
 
   void UseSettings(const TViewSettings& settings) { view_->SetLook(ApplyViewSettings(settings, {}, false)); }
 };
+
+// Counts the paints of a widget.
+class TPaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A line that arrives is shown by one paint: the paint that settles the
+// view at the new last line asks for no other.
+TEST_F(LogViewPaintTest, ALineArrivingIsPaintedOnce) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+  AddNumbered(30);
+  QCoreApplication::processEvents();
+  // Past the 50 ms frame pacing, the new line asks for its paint at once.
+  QTest::qWait(100);
+  TPaintCounter counter;
+  view_->viewport()->installEventFilter(&counter);
+  Add("one more line");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+  QTest::qWait(100);  // a second paint asked for by the first would come now
+  EXPECT_EQ(counter.paints, 1);
+}
 
 TEST_F(LogViewPaintTest, SelectionHighlightReverseAndBackColoursArePainted) {
   Add("selected line");

@@ -66,5 +66,28 @@ TEST(ScreenFontsTest, ItalicPiecesMakeRoomForTheirOverhang) {
   EXPECT_NEAR(piece.width - measured, 0.414214 * look->Fonts().At(piece.slot).Height(), 0.01);
 }
 
+// A small time and nick in front of a large text sit on its baseline.
+TEST(ScreenFontsTest, PiecesOfDifferentSizesShareTheRowsBaseline) {
+  TViewSettings settings;
+  settings.time_font.size = 80;
+  settings.line_fonts[0].size = 240;
+  auto look = ApplyViewSettings(settings, {}, false, 96);
+  TLineBuilder builder(TUrlDetector::Shared(), nullptr);
+  TLogLineSource source;
+  source.time = "12:34 ";
+  source.body = Sjis("大きな文字");
+  TLineLayout layout;
+  LayoutLine(builder.Build(source, false), look->Style(), look->Fonts(), 1000, 7, 0, layout);
+  ASSERT_EQ(layout.rows.size(), 1u);
+  ASSERT_GE(layout.pieces.size(), 2u);
+  const TLayoutRow& row = layout.rows[0];
+  const TLayoutPiece& time = layout.pieces[0];
+  const TLayoutPiece& text = layout.pieces.back();
+  ASSERT_LT(time.ascent, text.ascent);
+  EXPECT_EQ(row.ascent, text.ascent);  // the baseline of the tallest
+  EXPECT_GE(row.height, row.ascent + (time.height - time.ascent));
+  EXPECT_GE(row.height, text.height);
+}
+
 }  // namespace
 }  // namespace zeph

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace zeph {
 namespace {
 
@@ -20,6 +22,23 @@ TEST(OwnAddress, RegistrationStartsTheMethodsLookup) {
       {{9, ""}, {true, L::None, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(OwnAddressAtRegistration(c.settings), c.step) << c.settings.method;
+}
+
+TEST(OwnAddress, TheMachinesNameGivesWayToTheInterfaceWhenItIsLoopback) {
+  auto ip = [](unsigned a, unsigned b, unsigned c, unsigned d) {
+    uint32_t value;
+    const unsigned char bytes[4] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b),
+                                    static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
+    std::memcpy(&value, bytes, 4);
+    return value;
+  };
+  const uint32_t lan = ip(192, 168, 1, 20);
+  const uint32_t unknown = 0xFFFFFFFF;
+  EXPECT_EQ(LocalMachineAddress(ip(10, 0, 0, 5), lan), ip(10, 0, 0, 5));
+  EXPECT_EQ(LocalMachineAddress(ip(127, 0, 1, 1), lan), lan);
+  EXPECT_EQ(LocalMachineAddress(ip(127, 0, 0, 1), lan), lan);
+  EXPECT_EQ(LocalMachineAddress(unknown, lan), lan);
+  EXPECT_EQ(LocalMachineAddress(ip(127, 0, 1, 1), unknown), unknown);
 }
 
 TEST(OwnAddress, ChangedSettingsSwitchAtOnceWithTheHostsAlreadySeen) {

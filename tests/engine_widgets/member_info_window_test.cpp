@@ -2,7 +2,9 @@
 // their details again and saves them.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeView>
 #include <fstream>
 #include <sstream>
@@ -58,8 +60,19 @@ TEST_F(MemberInfoWindowTest, ShowsSixColumnsAndFollowsTheMembers) {
   Receive(":bob!b@b.example PART #a/b");
   EXPECT_EQ(window.Model().rowCount(), 2);
 
+  Receive(":irc.test 315 me #a/b :End of WHO list");  // the first answer is in
   window.Refresh();
   EXPECT_TRUE(SentIs({"WHO #a/b"}));
+  // The new answers refresh the window instead of printing as *who lines.
+  size_t unit_lines = unit_->Log().Count();
+  Receive(":irc.test 352 me #a/b ~c c2.example irc.test carol H :0 Carol C\n:irc.test 315 me #a/b :End");
+  EXPECT_EQ(unit_->Log().Count(), unit_lines);
+  EXPECT_EQ(channel_->Members().FindMember("carol")->host, "c2.example");
+  bool shown = false;
+  for (int row = 0; row < window.Model().rowCount(); ++row)
+    shown = shown || (Cell(window, row, 1) == "carol" && Cell(window, row, 3) == "c2.example");
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(channel_->WhoComplete());
   window.WhoisAt(0);
   EXPECT_EQ(Sent().size(), 1u);
 
@@ -111,11 +124,19 @@ TEST_F(MemberInfoWindowTest, ClosingGivesBackThePlaceAndTheColumnWidths) {
     window.ApplyGeometry({TWindowRect::At(10, 20, 500, 300), {30, 90, 80, 120, 100, 110}});
     window.store_geometry = [&](const TWindowEntry& geometry) { stored = geometry; };
   };
-  TMemberInfoWindow& window = registry_->Open(*channel_);
-  window.close();
-  EXPECT_EQ(stored.rect.Width(), 500);
-  EXPECT_EQ(stored.rect.Height(), 300);
-  EXPECT_EQ(stored.header, (std::vector<int>{30, 90, 80, 120, 100, 110}));
+  // The close button and Escape alike.
+  for (bool escape : {false, true}) {
+    stored = {};
+    TMemberInfoWindow& window = registry_->Open(*channel_);
+    if (escape)
+      QTest::keyClick(&window, Qt::Key_Escape);
+    else
+      window.close();
+    EXPECT_EQ(stored.rect.Width(), 500) << escape;
+    EXPECT_EQ(stored.rect.Height(), 300);
+    EXPECT_EQ(stored.header, (std::vector<int>{30, 90, 80, 120, 100, 110}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // The member list's font and colours of the view settings, followed when

@@ -69,9 +69,10 @@ class TRecordingWindow : public TMacroWindow, public TMacroCommands {
 class TRecordingView : public TTitleView, public TSoundOutput {
  public:
   std::vector<std::string> calls;
-  void ShowBalloon(const std::string& title, const std::string& text) override {
-    calls.push_back("balloon " + title + "/" + text);
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override {
+    calls.push_back("balloon " + title + "/" + text + " " + std::to_string(milliseconds));
   }
+  void HideBalloon() override { calls.push_back("no balloon"); }
   void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }
 };
 
@@ -268,11 +269,12 @@ TEST_F(MacroActionsTest, ProgramsAndUrlsGoToTheShellWithoutACommandInterpreter) 
 TEST_F(MacroActionsTest, ViewActions) {
   Enter();
   Use({Item("sound", "", "ding.wav"), Item("playsound", "", "/x/bell.wav"),
-       Item("showballoon", "%n", std::string(300, 'x')), Item("selectchannel", "", "%c"),
-       Item("channelcondition", "%c", "Keyword")});
+       Item("showballoon", "%n", std::string(300, 'x')), Item("showballoon", "", ""),
+       Item("selectchannel", "", "%c"), Item("channelcondition", "%c", "Keyword")});
   Receive(kBobInChannel);
+  // A macro's balloon stays a second; an empty one takes it away.
   EXPECT_EQ(view_.calls, (Lines{"sound " + (home_.Path() / "sound" / "ding.wav").string(), "sound /x/bell.wav",
-                                "balloon bob/" + std::string(255, 'x')}));
+                                "balloon bob/" + std::string(255, 'x') + " 1000", "no balloon"}));
   EXPECT_EQ(world_->SelectedTarget(), unit_->FindChannel("#c"));
   EXPECT_TRUE(unit_->FindChannel("#c")->KeywordMark());
 

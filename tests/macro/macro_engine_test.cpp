@@ -83,7 +83,7 @@ TEST_F(MacroEngineTest, MenuItemsAndConfiguredTextsSeeOnlyOurNick) {
   EXPECT_EQ(engine.ExpandText("%u is $FILE(away.txt)", "me"), "%u is back soon, me");
 }
 
-TEST_F(MacroEngineTest, UnreadableFilesKeepTheirBindingMissingOnesLoseIt) {
+TEST_F(MacroEngineTest, MissingAndUnreadableFilesLoseTheirBinding) {
   host_.names = {"missing", "locked", "ok"};
   test::WriteBytes(macro_.Path() / "ok.lmf", "0\t\t\t\tPRIVMSG\t\t\t0\t0\tprint\t\thit %n\t0\r\n");
   std::filesystem::create_directories(macro_.Path() / "locked.lmf");  // there, but no file that reads
@@ -91,7 +91,7 @@ TEST_F(MacroEngineTest, UnreadableFilesKeepTheirBindingMissingOnesLoseIt) {
   TIrcMessage message;
   message.Parse(":bob!b@h PRIVMSG #c :x");
   EXPECT_TRUE(engine.OfferEvent(message, "me"));
-  EXPECT_EQ(host_.names, (Lines{"locked", "ok"}));
+  EXPECT_EQ(host_.names, (Lines{"ok"}));
   EXPECT_EQ(host_.lines, (Lines{"print  hit bob"}));
 
   message.Parse(":me!m@h PRIVMSG #c :x");  // our own: an empty user pattern leaves it alone

@@ -54,7 +54,7 @@ TEST(MacroFileTest, WindowsFileRoundTripsByteForByte) {
   test::TTempDir dir;
   WriteBytes(dir.Path() / "greeting.lmf", bytes);
   TMacroFile file;
-  ASSERT_EQ(LoadMacroFile(dir.Path(), "greeting", &file), TMacroFileLoad::Loaded);
+  ASSERT_TRUE(LoadMacroFile(dir.Path(), "greeting", &file));
   EXPECT_EQ(file.name, "greeting");
   EXPECT_EQ(file.items, items);
   file.name = "copy";
@@ -117,17 +117,17 @@ TEST(MacroFileTest, FieldSeparatorsInsideFieldsCannotShiftTheFields) {
   EXPECT_EQ(back[0].info, "line1 line2");
 }
 
-TEST(MacroFileTest, LoadTellsAMissingFileFromAnUnreadableOne) {
+TEST(MacroFileTest, MissingUnusableAndUnreadableFilesDoNotLoad) {
   test::TTempDir dir;
   TMacroFile file;
-  EXPECT_EQ(LoadMacroFile(dir.Path(), "gone", &file), TMacroFileLoad::Missing);
+  EXPECT_FALSE(LoadMacroFile(dir.Path(), "gone", &file));
   for (const char* name : {"", ".", "..", "../outside", "a/b", "a\\b", "c:x", "bad\nname"})
-    EXPECT_EQ(LoadMacroFile(dir.Path(), name, &file), TMacroFileLoad::Missing) << name;
+    EXPECT_FALSE(LoadMacroFile(dir.Path(), name, &file)) << name;
 
   WriteBytes(dir.Path() / "locked.lmf", "0\t\t\t\tJOIN\n");
   chmod((dir.Path() / "locked.lmf").c_str(), 0);
   if (geteuid() != 0) {  // root reads every file
-    EXPECT_EQ(LoadMacroFile(dir.Path(), "locked", &file), TMacroFileLoad::Unreadable);
+    EXPECT_FALSE(LoadMacroFile(dir.Path(), "locked", &file));
   }
   chmod((dir.Path() / "locked.lmf").c_str(), 0644);
 }
@@ -138,7 +138,7 @@ TEST(MacroFileTest, JapaneseNamesAreFileSystemNames) {
   ASSERT_TRUE(SaveMacroFile(dir.Path() / "macro", file));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "macro" / "挨拶.lmf"));
   TMacroFile back;
-  ASSERT_EQ(LoadMacroFile(dir.Path() / "macro", Sjis("挨拶"), &back), TMacroFileLoad::Loaded);
+  ASSERT_TRUE(LoadMacroFile(dir.Path() / "macro", Sjis("挨拶"), &back));
   EXPECT_EQ(back, file);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include "display/message_format.h"
@@ -34,7 +35,10 @@ TEST(MacroFileEditorTest, ItemsAreEditedInTenColumnsAndSavedOnOk) {
   test::TTempDir folder;
   TMacroFile file{"f", {Named("send", "one"), Named("print", "two")}};
   ASSERT_TRUE(SaveMacroFile(folder.Path(), file));
-  ASSERT_TRUE(SaveMacroFile(folder.Path(), TMacroFile{"other", {Named("raw", "three")}}));
+  // The chosen file is inserted, not the one of the same name in the macro folder.
+  test::TTempDir elsewhere;
+  ASSERT_TRUE(SaveMacroFile(folder.Path(), TMacroFile{"other", {Named("raw", "wrong")}}));
+  ASSERT_TRUE(SaveMacroFile(elsewhere.Path(), TMacroFile{"other", {Named("raw", "three")}}));
   TMacroFileEditor editor(folder.Path(), file);
   bool saved = false;
   editor.on_saved = [&] { saved = true; };
@@ -49,13 +53,13 @@ TEST(MacroFileEditorTest, ItemsAreEditedInTenColumnsAndSavedOnOk) {
   editor.MoveItem(1);  // one, two, one
   editor.View().selectRow(1);
   editor.DeleteItem();  // one, one
-  ASSERT_TRUE(editor.InsertFile("other"));  // before the current row
+  ASSERT_TRUE(editor.InsertFile(elsewhere.Path() / "other.lmf"));  // before the current row
   model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
   editor.accept();
   EXPECT_TRUE(saved);
 
   TMacroFile written;
-  ASSERT_EQ(LoadMacroFile(folder.Path(), "f", &written), TMacroFileLoad::Loaded);
+  ASSERT_TRUE(LoadMacroFile(folder.Path(), "f", &written));
   std::vector<std::string> infos;
   for (const TMacroItem& item : written.items) infos.push_back(item.info + (item.disabled ? " off" : ""));
   EXPECT_EQ(infos, (std::vector<std::string>{"one off", "three", "one"}));
@@ -76,6 +80,42 @@ TEST(MacroItemDialogTest, FieldsOpenOnlyWhereTheyMatter) {
   dialog.CommandField()->setEditText("PRIVMSG");
   dialog.ActionField()->setEditText("send");
   EXPECT_EQ(dialog.Item(), item);
+}
+
+// "参照(&R)..." offers a program, a sound file or a word, by the action.
+TEST(PopupMenuEditorTest, BrowseFillsTheInfoByTheAction) {
+  TPopupItemDialog dialog(TPopupItem{.caption = "a", .action = "Send"}, {"Dcc", "KeywordHistory"});
+  EXPECT_FALSE(dialog.BrowseButton()->isEnabled());
+  QStringList asked;
+  dialog.choose_file = [&](const QString& caption, const QString& filter) {
+    asked << caption + " " + filter;
+    return QStringLiteral("/usr/bin/tool");
+  };
+  dialog.choose_word = [&](const QStringList& words) {
+    asked << words.join(',');
+    return words.last();
+  };
+  struct Case {
+    const char* action;
+    QString info;
+  } cases[] = {
+      {"ExecuteMinimize", "/usr/bin/tool"},
+      {"playsound", "/usr/bin/tool"},
+      {"Window", "Quit"},
+      {"ChannelCondition", "Normal"},
+      {"Menu", "KeywordHistory"},
+  };
+  for (const Case& c : cases) {
+    dialog.ActionField()->setEditText(QString::fromLatin1(c.action));
+    ASSERT_TRUE(dialog.BrowseButton()->isEnabled()) << c.action;
+    dialog.BrowseButton()->click();
+    EXPECT_EQ(dialog.InfoField()->text(), c.info) << c.action;
+  }
+  EXPECT_EQ(asked, (QStringList{QString::fromUtf8("実行するファイルを選択 実行ファイル (*)"),
+                                QString::fromUtf8("サウンドファイルを選択 サウンドファイル (*.wav)"),
+                                "Show,Minimize,Maximize,FlashTitle,BlinkTitle,RestoreTitle,Quit",
+                                "Keyword,NewTalk,Update,Normal", "Dcc,KeywordHistory"}));
+  EXPECT_EQ(dialog.Item().info, "KeywordHistory");
 }
 
 TEST(PopupMenuEditorTest, LevelsDefaultsAndSave) {

@@ -225,8 +225,12 @@ TEST_F(CommandLineTest, SubmittedTextGoesToTheSelectedTarget) {
   EXPECT_TRUE(SubmitInput(*unit_, &C(), "quiet", true, false, true));
   EXPECT_TRUE(SubmitInput(*unit_, &C(), "waves", true, true, true));
   EXPECT_TRUE(SubmitInput(*unit_, &C(), "/join #a", false, false, true));
+  // An invitation without a channel is to the channel it was typed in.
+  EXPECT_TRUE(SubmitInput(*unit_, &C(), "/invite bob", false, false, true));
+  EXPECT_TRUE(SubmitInput(*unit_, &C(), "/invite bob #other", false, false, true));
+  EXPECT_TRUE(SubmitInput(*unit_, nullptr, "/invite bob", false, false, true));
   EXPECT_EQ(Drain(), (Lines{"PRIVMSG #c :plain", "NOTICE #c :quiet", "PRIVMSG #c :\x01" "ACTION waves\x01",
-                            "JOIN #a"}));
+                            "JOIN #a", "INVITE bob #c", "INVITE bob #other", "INVITE bob"}));
   EXPECT_EQ(events_.own_events,
             (Lines{"me!u@h|PRIVMSG|#c|plain", "me!u@h|NOTICE|#c|quiet", "me!u@h|ACTION|#c|waves"}));
 

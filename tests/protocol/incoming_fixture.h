@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/world_hooks.h"
+#include "protocol/incoming_alerts.h"
 #include "protocol/protocol.h"
 #include "support/session_fixture.h"
 
@@ -19,9 +20,10 @@ class TRecordingView : public TWorldView {
   bool background = false;
 
   void PlaySound(const std::string& file) override { sounds.push_back(file); }
-  void ShowBalloon(const std::string& title, const std::string& text) override {
-    balloons.push_back(title + "|" + text);
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override {
+    balloons.push_back(title + "|" + text + (milliseconds == kMessageBalloonMs ? "" : "|" + std::to_string(milliseconds)));
   }
+  void HideBalloon() override { balloons.push_back("hidden"); }
   void FlashTitle() override { ++flashes; }
   bool IsInBackground() const override { return background; }
 };

@@ -30,8 +30,10 @@ class ReplyWindowsTest : public test::NumericTest {
             ":irc.test 319 me Bob :" + channels + "\n"
             ":irc.test 312 me Bob irc.test :Test server\n"
             ":irc.test 318 me Bob :End of WHOIS list");
-    EXPECT_EQ(host_.whois_shown.size(), 1u);
-    return *new TWhoisDialog(*world_, Windows(), *host_.whois_shown.back());
+    EXPECT_FALSE(host_.whois_shown.empty());
+    auto* dialog = new TWhoisDialog(*world_, Windows(), *host_.whois_shown.back());
+    dialog->show();
+    return *dialog;
   }
 };
 
@@ -83,6 +85,7 @@ TEST_F(ReplyWindowsTest, ChannelListFillsSortsAndJoins) {
   TChannelListModel* model = Windows().OpenChannelList(*unit_);
   ASSERT_NE(model, nullptr);
   TChannelListWindow window(*world_, Windows(), *model, unit_->Name());
+  window.show();
   EXPECT_EQ(window.windowTitle(), ToQString(TChannelListModel::Title(unit_->Name())));
   EXPECT_GE(window.minimumWidth(), 480);
   Receive(":irc.test 322 me #small 2 :b topic\n:irc.test 322 me #big 40 :a topic\n:irc.test 323 me :End");
@@ -111,12 +114,40 @@ TEST_F(ReplyWindowsTest, MaskListFollowsTheRepliesAndModes) {
   TMaskListModel* model = Windows().OpenMaskList(*unit_, *channel, TMaskListKind::Ban);
   ASSERT_NE(model, nullptr);
   TMaskListWindow window(Windows(), *model, "#c", unit_->Name());
+  window.show();
   Receive(":irc.test 367 me #c *!*@bad.example me 0\n:irc.test 368 me #c :End");
   ASSERT_EQ(window.Items().rowCount(), 1);
   EXPECT_EQ(window.Items().index(0, 0).data().toString(), "*!*@bad.example");
   Receive(":me!u@h MODE #c -b *!*@bad.example");
   EXPECT_EQ(window.Items().rowCount(), 0);
   window.close();
+  EXPECT_EQ(Windows().FindMaskList(*unit_, *channel, TMaskListKind::Ban), nullptr);
+}
+
+// Escape rejects a dialog without a close event; the reply models must be
+// let go all the same, or later replies land in an orphan and nothing
+// opens again.
+TEST_F(ReplyWindowsTest, EscapeLetsTheRepliesOpenTheWindowsAgain) {
+  QPointer<TWhoisDialog> whois(&Whois("#chan"));
+  QTest::keyClick(whois, Qt::Key_Escape);
+  EXPECT_EQ(Windows().OpenWhoisCount(), 0);
+  Whois("#chan");
+  EXPECT_EQ(host_.whois_shown.size(), 2u);  // a new dialog, not the orphan
+
+  TChannelListModel* list = Windows().OpenChannelList(*unit_);
+  ASSERT_NE(list, nullptr);
+  auto* window = new TChannelListWindow(*world_, Windows(), *list, unit_->Name());
+  window->show();
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(Windows().ChannelList(*unit_), nullptr);
+
+  Receive(":me!u@h JOIN :#c\n:irc.test 353 me = #c :@me\n:irc.test 366 me #c :End");
+  TChannel* channel = unit_->FindChannel("#c");
+  TMaskListModel* masks = Windows().OpenMaskList(*unit_, *channel, TMaskListKind::Ban);
+  ASSERT_NE(masks, nullptr);
+  auto* mask_window = new TMaskListWindow(Windows(), *masks, "#c", unit_->Name());
+  mask_window->show();
+  QTest::keyClick(mask_window, Qt::Key_Escape);
   EXPECT_EQ(Windows().FindMaskList(*unit_, *channel, TMaskListKind::Ban), nullptr);
 }
 

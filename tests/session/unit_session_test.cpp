@@ -41,6 +41,16 @@ TEST_F(SessionTest, WelcomeLogsInOnce) {
   EXPECT_EQ(logins, 1);
 }
 
+// Method 0 on a machine whose name does not resolve (the tests' look-up
+// knows none) or resolves to loopback: the address our end of the server
+// connection has.
+TEST_F(SessionTest, TheMachinesOwnAddressFallsBackToTheInterfaceThatReachesTheServer) {
+  prefs_.IPResolveMethod = 0;
+  LogIn();
+  ASSERT_TRUE(loop_.RunUntil([&] { return unit_->OwnAddress() != TResolver::kNone; }, 5000));
+  EXPECT_EQ(unit_->OwnAddressText(), "127.0.0.1");
+}
+
 TEST_F(SessionTest, NoMotdStillLogsIn) {
   Start();
   Receive(":irc.test 422 me :MOTD File is missing");

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "display/view_realise.h"
+#include "display/widgets/history_window.h"
 #include "display/widgets/screen_look.h"
 #include "widgets/main_frame_fixture.h"
 
@@ -157,6 +158,24 @@ TEST_F(MainFrameColoursTest, SettingsChangeRecoloursTheOpenPanes) {
   EXPECT_EQ(input.palette().color(QPalette::Base), ScreenColor(0x00FFFF));
   EXPECT_EQ(input.palette().color(QPalette::Text), ScreenColor(settings.edit_font.color));
   EXPECT_EQ(input.font().pixelSize(), FontPixelHeight(160, ScreenDpi()));
+}
+
+// The history windows draw with the logs' colours, and follow them.
+TEST_F(MainFrameColoursTest, HistoryWindowsTakeTheLogBackground) {
+  Open();
+  Show();
+  app_->ViewSettings().channel_log_back.color = 0x302010;
+  RunSettingsOk();
+  Item("urlhistory")->trigger();
+  THistoryWindow* history = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* found = qobject_cast<THistoryWindow*>(window)) history = found;
+  ASSERT_NE(history, nullptr);
+  auto back = [&] { return history->View().viewport()->grab().toImage().pixelColor(3, 3); };
+  EXPECT_EQ(back(), ScreenColor(0x302010));
+  app_->ViewSettings().channel_log_back.color = 0x102030;
+  RunSettingsOk();
+  EXPECT_EQ(back(), ScreenColor(0x102030));
 }
 
 }  // namespace

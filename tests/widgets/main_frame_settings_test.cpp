@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 #include "app/widgets/settings_dialogs.h"
 #include "display/widgets/log_view.h"
+#include "display/widgets/theme_page.h"
 #include "platform/qt/qt_text.h"
 #include "settings/preference_file.h"
 #include "widgets/main_frame_fixture.h"
@@ -176,6 +178,34 @@ TEST_F(SettingsDialogTest, CancelLeavesPreferenceIniByteForByte) {
   EXPECT_EQ(Contents(app_->ViewFile()), view_before);
   EXPECT_EQ(app_->Preferences().ReconnectTime, prefs_before.ReconnectTime);
   EXPECT_EQ(app_->Preferences().KickSoundFile, prefs_before.KickSoundFile);
+}
+
+// The formats travel with a theme: a save takes what the format pages
+// show, and a load of a theme's formats shows them there.
+TEST_F(SettingsDialogTest, ThemesCarryTheFormatPages) {
+  Open();
+  EXPECT_TRUE(Run(true, [&](QDialog& dialog) {
+    auto* pre_nick = Find<QComboBox>(dialog, "PreNick");
+    auto* kinds = Find<QTreeWidget>(dialog, "FormatList");
+    auto* theme = dialog.findChild<TThemePage*>();
+    ASSERT_NE(theme, nullptr);
+    pre_nick->setEditText(QStringLiteral("[%n] "));
+    theme->NameBox()->setText(QStringLiteral("mine"));
+    theme->SaveButton()->click();
+
+    pre_nick->setEditText(QStringLiteral("{%n} "));
+    QTreeWidgetItem* join = kinds->findItems(QStringLiteral("Join"), Qt::MatchExactly).value(0);
+    ASSERT_NE(join, nullptr);
+    const QString join_format = join->text(3);
+    join->setText(3, QStringLiteral("stale"));
+    auto mine = std::ranges::find_if(theme->Entries(), [](const TThemeEntry& e) { return e.text == "mine"; });
+    ASSERT_NE(mine, theme->Entries().end());
+    theme->List()->setCurrentRow(static_cast<int>(mine - theme->Entries().begin()));
+    theme->LoadSelected(false, true);
+    EXPECT_EQ(pre_nick->currentText(), QStringLiteral("[%n] "));
+    EXPECT_EQ(join->text(3), join_format);
+  }));
+  EXPECT_EQ(app_->Formats().pre_nick, "[%n] ");
 }
 
 TEST_F(SettingsDialogTest, TheSoundAndFormatListsKeepTheirColumnWidthsInTheWindowLayout) {

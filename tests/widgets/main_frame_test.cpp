@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -398,14 +399,17 @@ TEST(FirstStartRoundTripTest, WizardToAMessageInTheLogView) {
     wizard.show();
     wizard.next();  // the beginner's choice is the first
     wizard.NickBox()->setText(QStringLiteral("taro"));
-    wizard.ServerBox()->setEditText(QStringLiteral("127.0.0.1 (Local)"));
+    // A list entry fills the port box; a typed "host:port" takes its port.
+    EXPECT_GE(wizard.PortBox()->value(), 6660);
+    wizard.ServerBox()->setEditText(QStringLiteral("127.0.0.1:%1").arg(ircd.Port()));
+    EXPECT_EQ(wizard.PortBox()->value(), ircd.Port());
     wizard.next();
     wizard.ChannelBox()->setPlainText(QStringLiteral("#room\n"));
     ApplyFirstStart(app, wizard, true);
     ASSERT_EQ(app.LoadedTree().units.size(), 1u);
-    EXPECT_EQ(app.LoadedTree().units[0].name, "Local");
-    // The wizard asks 6667 of servers it does not know; ours listens elsewhere.
-    app.LoadedTree().units[0].port = ircd.Port();
+    EXPECT_EQ(app.LoadedTree().units[0].hostname, "127.0.0.1");
+    EXPECT_EQ(app.LoadedTree().units[0].port, ircd.Port());
+    app.LoadedTree().units[0].name = "Local";
     frame.ApplyLayout();
     frame.show();
     app.Start({});

@@ -2,12 +2,17 @@
 // minimised main window and come back with it; the main window snaps to
 // the screen's edges.
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "app/widgets/first_start_wizard.h"
+#include "app/widgets/text_prompt.h"
+#include "dcc/widgets/dcc_window.h"
 #include "widgets/main_frame_fixture.h"
 
 namespace zeph {
@@ -33,6 +38,35 @@ TEST_F(MainFrameTest, OtherWindowsHideWhileTheMainWindowIsMinimised) {
     frame_.reset();
     app_.reset();
   }
+}
+
+// A question names its channel in the caption, which must show whole;
+// every window of the program carries its icon.
+TEST_F(MainFrameTest, PromptsShowTheirWholeCaptionAndWindowsTheIcon) {
+  Open();
+  const QString title = QString::fromUtf8("#とても長い名前のチャンネル のトピック設定 - サーバ");
+  std::unique_ptr<QInputDialog> prompt =
+      MakeTextPrompt(frame_.get(), title, QString::fromUtf8("トピックを入力してください"), {});
+  prompt->show();
+  EXPECT_GT(prompt->width(), QFontMetrics(prompt->font()).horizontalAdvance(title));
+  EXPECT_EQ(prompt->cancelButtonText(), QString::fromUtf8("キャンセル"));
+  prompt->reject();
+
+  EXPECT_FALSE(TFirstStartWizard(*app_).windowIcon().isNull());
+  EXPECT_FALSE(TDccWindow(app_->Dcc().Manager(), app_->Preferences()).windowIcon().isNull());
+}
+
+// window.ini's sixteen custom colours reach every colour chooser and go
+// back to the file with what the user made of them.
+TEST_F(MainFrameTest, TheColourChoosersCustomColoursComeFromWindowIniAndGoBack) {
+  Open();
+  app_->WindowLayout().custom_colors[3] = 0x123456;  // red in the lowest byte
+  frame_->ApplyLayout();
+  EXPECT_EQ(QColorDialog::customColor(3), QColor(0x56, 0x34, 0x12));
+  QColorDialog::setCustomColor(5, QColor(1, 2, 3));
+  frame_->StoreLayout();
+  EXPECT_EQ(app_->WindowLayout().custom_colors[5], 0x030201u);
+  EXPECT_EQ(app_->WindowLayout().custom_colors[3], 0x123456u);
 }
 
 // The window system's move, as a drag by the caption ends in one; moves

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/application.h"
@@ -29,6 +31,8 @@ QLabel* Hint(const char* text, QWidget* parent) {
 }
 
 namespace fs = std::filesystem;
+
+int RandomPortOffset() { return static_cast<int>(QRandomGenerator::global()->bounded(7)); }
 
 // The import choice leaves the first page only once the import has run.
 class TWelcomePage final : public QWizardPage {
@@ -104,9 +108,24 @@ TFirstStartWizard::TFirstStartWizard(TApplication& app, QWidget* parent) : QWiza
   }
   server_->setCurrentIndex(0);
   server_label->setBuddy(server_);
+  port_ = new QSpinBox(nick_page);
+  port_->setObjectName(QStringLiteral("Port"));
+  port_->setRange(1, 65535);
+  auto* port_label = new QLabel(Q("ポート(&P):"), nick_page);
+  port_label->setBuddy(port_);
+  // A list entry brings its port, a typed "host:port" the typed one.
+  connect(server_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    port_->setValue(WizardPortOfText(FromQString(text.trimmed()), RandomPortOffset));
+  });
+  port_->setValue(WizardPortOfText(FromQString(server_->currentText()), RandomPortOffset));
+  auto* port_row = new QHBoxLayout;
+  port_row->addWidget(port_label);
+  port_row->addWidget(port_);
+  port_row->addStretch(1);
   nlayout->addSpacing(8);
   nlayout->addWidget(server_label);
   nlayout->addWidget(server_);
+  nlayout->addLayout(port_row);
   nlayout->addStretch(1);
   nick_page->Watch(nick_);
   setPage(kNickPage, nick_page);
@@ -217,6 +236,7 @@ TWizardChoice TFirstStartWizard::Result() const {
   TWizardChoice choice;
   choice.nick = FromQString(nick_->text().trimmed());
   choice.host_text = FromQString(server_->currentText().trimmed());
+  choice.port = port_->value();
   choice.auto_connect = auto_connect_->isChecked();
   for (const QString& line : channels_->toPlainText().split(QLatin1Char('\n')))
     if (!line.trimmed().isEmpty()) choice.channels.push_back(FromQString(line.trimmed()));
@@ -225,8 +245,7 @@ TWizardChoice TFirstStartWizard::Result() const {
 
 void ApplyFirstStart(TApplication& app, const TFirstStartWizard& wizard, bool accepted) {
   if (accepted && wizard.Choice() == TFirstStartWizard::kBeginner) {
-    TServerConfig server =
-        WizardServer(wizard.Result(), [] { return static_cast<int>(QRandomGenerator::global()->bounded(7)); });
+    TServerConfig server = WizardServer(wizard.Result(), RandomPortOffset);
     app.LoadedTree().units.push_back(server);
   }
   app.SaveAllSettings();

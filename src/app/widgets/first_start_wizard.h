@@ -13,6 +13,7 @@ class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 
 namespace zeph {
 
@@ -37,6 +38,7 @@ class TFirstStartWizard final : public QWizard {
 
   QLineEdit* NickBox() const { return nick_; }
   QComboBox* ServerBox() const { return server_; }
+  QSpinBox* PortBox() const { return port_; }
   QCheckBox* AutoConnectBox() const { return auto_connect_; }
   QPlainTextEdit* ChannelBox() const { return channels_; }
   QButtonGroup* Choices() const { return choices_; }
@@ -65,6 +67,7 @@ class TFirstStartWizard final : public QWizard {
   QButtonGroup* choices_ = nullptr;
   QLineEdit* nick_ = nullptr;
   QComboBox* server_ = nullptr;
+  QSpinBox* port_ = nullptr;
   QCheckBox* auto_connect_ = nullptr;
   QPlainTextEdit* channels_ = nullptr;
 };

@@ -46,14 +46,21 @@ QString Mark(bool on) { return on ? Q("○") : QString(); }
 // The kinds list and the working rows it shows.
 class TKindsList : public QObject {
  public:
-  TKindsList(TMessageFormat& formats, QTreeWidget* list) : QObject(list), list_(list) {
+  TKindsList(const TMessageFormat& formats, QTreeWidget* list) : QObject(list), list_(list) {
     for (const TFormatRow& row : MessageFormatRows()) {
-      const TKindFormat* kind = formats.FindKind(row.kind);
-      rows_.push_back({row, kind ? *kind : TKindFormat()});
+      rows_.push_back({row, TKindFormat()});
       new QTreeWidgetItem(list_);
     }
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) Show(i);
+    Reload(formats);
     list_->viewport()->installEventFilter(this);
+  }
+
+  void Reload(const TMessageFormat& formats) {
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+      const TKindFormat* kind = formats.FindKind(rows_[i].row.kind);
+      rows_[i].kind = kind ? *kind : TKindFormat();
+      Show(i);
+    }
   }
 
   void Edit(int index);
@@ -131,7 +138,7 @@ void TKindsList::Edit(int index) {
 
 }  // namespace
 
-QWidget* PrefixPage(TMessageFormat& formats, TApplySteps& apply) {
+QWidget* PrefixPage(TMessageFormat& formats, TFormatSteps& steps) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* form = new QFormLayout;
@@ -169,7 +176,20 @@ QWidget* PrefixPage(TMessageFormat& formats, TApplySteps& apply) {
   layout->addWidget(titles);
   layout->addStretch(1);
 
-  apply.push_back([=, &formats] {
+  steps.reload.push_back([=, &formats] {
+    enable_time->setChecked(formats.enable_time);
+    time->setEditText(ToQString(formats.time));
+    nick->setEditText(ToQString(formats.pre_nick));
+    unit_channel->setEditText(ToQString(formats.unit_channel));
+    unit->setEditText(ToQString(formats.unit));
+    channel->setEditText(ToQString(formats.channel));
+    channel_in_log->setChecked(formats.enable_channel_in_channel_log);
+    unit_title->setText(ToQString(formats.unit_title));
+    channel_title->setText(ToQString(formats.channel_title));
+    talk_title->setText(ToQString(formats.talk_title));
+    dcc_chat_title->setText(ToQString(formats.dcc_chat_title));
+  });
+  steps.apply.push_back([=, &formats] {
     formats.enable_time = enable_time->isChecked();
     formats.time = FromQString(time->currentText());
     formats.pre_nick = FromQString(nick->currentText());
@@ -185,7 +205,7 @@ QWidget* PrefixPage(TMessageFormat& formats, TApplySteps& apply) {
   return page;
 }
 
-QWidget* KindsPage(TMessageFormat& formats, std::vector<int>& columns, TApplySteps& apply) {
+QWidget* KindsPage(TMessageFormat& formats, std::vector<int>& columns, TFormatSteps& steps) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* list = new QTreeWidget(page);
@@ -213,7 +233,8 @@ QWidget* KindsPage(TMessageFormat& formats, std::vector<int>& columns, TApplySte
   // Double click and Enter.
   QObject::connect(list, &QTreeWidget::itemActivated, page, edit_current);
 
-  apply.push_back([&formats, rows] { rows->WriteBack(formats); });
+  steps.apply.push_back([&formats, rows] { rows->WriteBack(formats); });
+  steps.reload.push_back([&formats, rows] { rows->Reload(formats); });
   return page;
 }
 

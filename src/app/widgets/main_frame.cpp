@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -42,12 +41,14 @@
 #include "app/widgets/log_view_factory.h"
 #include "app/widgets/reply_window_host.h"
 #include "display/widgets/color_effect_dialog.h"
+#include "display/widgets/color_button.h"
 #include "display/widgets/history_window.h"
 #include "engine/widgets/member_info_window.h"
 #include "engine/widgets/protocol_log_window.h"
 #include "app/widgets/member_list_model.h"
 #include "app/widgets/server_tree_model.h"
 #include "app/widgets/settings_dialogs.h"
+#include "app/widgets/text_prompt.h"
 #include "dcc/widgets/dcc_windows.h"
 #include "display/theme_files.h"
 #include "display/widgets/log_file_commands.h"
@@ -95,7 +96,7 @@ CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
     return box.exec() == QMessageBox::Ok;
   };
   ask_text = [this](const QString& title, const QString& label, const QString& text, bool* ok) {
-    return QInputDialog::getText(this, title, label, QLineEdit::Normal, text, ok);
+    return PromptText(this, title, label, text, ok);
   };
   BuildPanes();
   BuildMenus();
@@ -406,8 +407,17 @@ void CMainFrame::StopTitleSignals() {
   SetTrayIcon(kTrayNormal);
 }
 
-void CMainFrame::ShowBalloon(const std::string& title, const std::string& text) {
-  if (tray_ && tray_->isVisible()) tray_->showMessage(ToQString(title), ToQString(text));
+void CMainFrame::ShowBalloon(const std::string& title, const std::string& text, int milliseconds) {
+  if (tray_ && tray_->isVisible())
+    tray_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Information, milliseconds);
+}
+
+// The tray has no call to take a balloon back; taking the icon away and
+// back does.
+void CMainFrame::HideBalloon() {
+  if (!tray_ || !tray_->isVisible()) return;
+  tray_->hide();
+  tray_->show();
 }
 
 void CMainFrame::PlaySound(const std::string& file) {
@@ -434,7 +444,8 @@ void CMainFrame::AskAboutCertificate(TUnit& unit, const TPeerCertificate& certif
 void CMainFrame::BuildTray() {
   tray_icons_ = {TrayIconOf(QColor(0x30, 0x60, 0xc0)), TrayIconOf(QColor(0xe0, 0x80, 0x00)),
                  TrayIconOf(QColor(0xd0, 0x20, 0x20))};
-  setWindowIcon(tray_icons_[kTrayNormal]);
+  // Every window of the program (the wizard, the DCC window, ...) shows it.
+  QApplication::setWindowIcon(tray_icons_[kTrayNormal]);
   tray_ = std::make_unique<QSystemTrayIcon>(tray_icons_[kTrayNormal]);
   tray_menu_ = std::make_unique<QMenu>();
   std::vector<const TCommand*> tray_commands;
@@ -536,6 +547,7 @@ void CMainFrame::ApplyLayout() {
   else if (layout_.minimized)
     setWindowState(Qt::WindowMinimized);
   ArrangeSplitters();
+  SetCustomColors(app_.WindowLayout().custom_colors);
 }
 
 void CMainFrame::StoreLayout() {
@@ -552,6 +564,7 @@ void CMainFrame::StoreLayout() {
   }
   layout_.maximized = maximized;
   layout_.minimized = minimized;
+  app_.WindowLayout().custom_colors = CustomColors();
   if (dcc_windows_) dcc_windows_->StoreLayout();
 }
 
@@ -604,8 +617,9 @@ bool CMainFrame::AskYesNo(const std::string& text, const std::string& caption) {
   return confirm(ToQString(text), ToQString(caption));
 }
 
-std::vector<std::string> CMainFrame::ChooseFiles(const std::string& caption) {
-  QStringList paths = choose_files ? choose_files() : QFileDialog::getOpenFileNames(this, ToQString(caption));
+std::vector<std::string> CMainFrame::ChooseFiles(const std::string& caption, const std::string& filter) {
+  QStringList paths =
+      choose_files ? choose_files() : QFileDialog::getOpenFileNames(this, ToQString(caption), {}, ToQString(filter));
   std::vector<std::string> files;
   for (const QString& path : paths) files.push_back(path.toStdString());
   return files;

@@ -119,7 +119,8 @@ class CMainFrame final : public QMainWindow,
   bool IsInBackground() const override;
   bool IsMainWindowActive() const override;
   void BlinkTitle() override;
-  void ShowBalloon(const std::string& title, const std::string& text) override;
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override;
+  void HideBalloon() override;
   void FlashTitle() override;
   // TSoundOutput
   void PlaySound(const std::string& file) override;
@@ -169,7 +170,7 @@ class CMainFrame final : public QMainWindow,
   std::optional<std::string> AskText(const std::string& title, const std::string& label,
                                      const std::string& text) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
-  std::vector<std::string> ChooseFiles(const std::string& caption) override;
+  std::vector<std::string> ChooseFiles(const std::string& caption, const std::string& filter) override;
   std::optional<std::pair<int, int>> AskColorEffect() override;
   // TCommandWindow
   void Minimize() override;

@@ -400,6 +400,13 @@ void CMainFrame::OpenHistory(bool keywords) {
         log->ShowLineBySerial(key.serial);
       }
     };
+    window->load_find_options = [this] {
+      return TFindOptions{app_.WindowLayout().find_case, app_.WindowLayout().find_ring};
+    };
+    window->store_find_options = [this](const TFindOptions& options) {
+      app_.WindowLayout().find_case = options.match_case;
+      app_.WindowLayout().find_ring = options.wrap;
+    };
     THistoryWindow* shown = window;
     connect(window, &QDialog::finished, this, [shown, &place] {
       place = TWindowRect::At(place.left, place.top, shown->width(), shown->height());

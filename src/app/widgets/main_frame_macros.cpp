@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/application.h"
+#include "app/command_registry.h"
 #include "app/widgets/main_frame.h"
 #include "engine/channel.h"
 #include "macro/macros.h"
@@ -97,6 +98,8 @@ void CMainFrame::EditPopupMenu() {
   TWindowLayout& layout = app_.WindowLayout();
   TPopupMenuEditor editor(app_.PopupMenuFile(), app_.PopupMenu(), EditorLayoutOf(layout.popup_editor), this);
   editor.on_saved = [this](const TPopupMenu& menu) { app_.PopupMenu() = menu; };
+  for (const TCommand& command : Commands())
+    if (!command.shown_name.empty()) editor.menu_words.emplace_back(command.shown_name);
   if (before_dialog) before_dialog(editor);
   editor.exec();
   StoreEditorLayout(editor.Layout(), layout.popup_editor);

@@ -29,8 +29,14 @@ QWidget* SoundPage(TPreferences& prefs, const TSettingsServices& services, const
                    std::vector<int>& columns, TApplySteps& apply);
 
 // The pages over the working message formats: the time, place and nick
-// prefixes with the window titles, and the list of message kinds.
-QWidget* PrefixPage(TMessageFormat& formats, TApplySteps& apply);
-QWidget* KindsPage(TMessageFormat& formats, std::vector<int>& columns, TApplySteps& apply);
+// prefixes with the window titles, and the list of message kinds. `apply`
+// writes the pages into `formats` (at OK and before a theme is saved);
+// `reload` shows `formats` again (after a theme's formats were loaded).
+struct TFormatSteps {
+  TApplySteps apply;
+  TApplySteps reload;
+};
+QWidget* PrefixPage(TMessageFormat& formats, TFormatSteps& steps);
+QWidget* KindsPage(TMessageFormat& formats, std::vector<int>& columns, TFormatSteps& steps);
 
 }  // namespace zeph

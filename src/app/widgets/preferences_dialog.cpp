@@ -31,7 +31,6 @@
 #include "display/widgets/view_settings_pages.h"
 #include "platform/qt/global_hot_key.h"
 #include "platform/qt/qt_text.h"
-#include "settings/ini_writer.h"
 #include "settings/preference_file.h"
 
 namespace zeph {
@@ -200,13 +199,6 @@ QWidget* FieldPage(const TPreferenceSection& section, TPreferences& prefs, std::
   return scroll;
 }
 
-// The formats as section Format holds them, to see whether they changed.
-std::string FormatText(const TMessageFormat& formats) {
-  TIniWriter writer;
-  formats.Save(writer);
-  return writer.Text();
-}
-
 // The page of a section: laid out by hand, or one box per key.
 QWidget* SectionPage(const TPreferenceSection& section, TPreferences& prefs, TApplication& app,
                      const TSettingsServices& services, std::vector<std::function<void()>>& apply) {
@@ -259,8 +251,20 @@ bool RunSettingsDialog(QWidget* parent, TApplication& app, TSettingsServices ser
   // come under it.
   QTreeWidgetItem* view = add_page(nullptr, Q("表示"), look_pages.front().widget);
   for (size_t i = 1; i < look_pages.size(); ++i) add_page(view, look_pages[i].title, look_pages[i].widget);
-  add_page(view, Q("接頭辞とタイトル"), PrefixPage(formats, apply));
-  add_page(view, Q("メッセージの書式"), KindsPage(formats, app.WindowLayout().preference_format_header, apply));
+  TFormatSteps format_steps;
+  add_page(view, Q("接頭辞とタイトル"), PrefixPage(formats, format_steps));
+  add_page(view, Q("メッセージの書式"), KindsPage(formats, app.WindowLayout().preference_format_header, format_steps));
+  auto write_formats = [&] {
+    for (const auto& step : format_steps.apply) step();
+    look->Working().formats = formats;
+  };
+  // A theme is saved with the formats as the pages show them, and loading
+  // a theme's formats shows them there.
+  look->ThemePage()->SetBeforeSave(write_formats);
+  QObject::connect(look->ThemePage(), &TThemePage::FormatsLoaded, &dialog, [&] {
+    formats = look->Working().formats;
+    for (const auto& step : format_steps.reload) step();
+  });
   view->setExpanded(true);
   QObject::connect(tree, &QTreeWidget::currentItemChanged, pages, [pages](QTreeWidgetItem* item) {
     if (item) pages->setCurrentIndex(item->data(0, Qt::UserRole).toInt());
@@ -271,11 +275,7 @@ bool RunSettingsDialog(QWidget* parent, TApplication& app, TSettingsServices ser
   if (dialog.exec() != QDialog::Accepted) return false;
   for (const auto& step : apply) step();
   prefs = edited;
-  // A theme loaded with its formats wins over the formats page unless the
-  // page was changed too.
-  std::string opened = FormatText(app.Formats());
-  if (FormatText(look->Working().formats) == opened || FormatText(formats) != opened)
-    look->Working().formats = formats;
+  write_formats();
   app.Formats() = look->Working().formats;
   look->Apply();  // writes view.ini with the formats
   app.PreferencesChanged();

@@ -85,6 +85,16 @@ QTreeView* TDccWindow::BuildPane(TTransferModel* model) {
     Menu(kind).popup(view->viewport()->mapToGlobal(at));
   });
   splitter_->addWidget(view);
+  // The newest entry is the selected one, so that "開始" acts on a new
+  // offer without a click first.
+  auto select_row = [view](int row) {
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+  connect(model, &QAbstractItemModel::rowsInserted, view, [select_row](const QModelIndex&, int, int last) {
+    select_row(last);
+  });
+  if (model->rowCount() > 0) select_row(model->rowCount() - 1);
   return view;
 }
 

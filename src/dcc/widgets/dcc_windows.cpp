@@ -43,8 +43,10 @@ void TDccWindows::StoreLayout() {
 void TDccWindows::WindowRequested(const TFileOfferReaction& request) {
   if (request.show_window) {
     TDccWindow& window = Made();
-    if (request.show_minimised && !window.isVisible()) {
-      window.showMinimized();
+    // An automatic receive shows a closed window minimised and leaves a
+    // minimised one where it is.
+    if (request.show_minimised) {
+      if (!window.isVisible()) window.showMinimized();
     } else if (!window.isVisible() || window.isMinimized()) {
       window.showNormal();
     }

@@ -39,4 +39,18 @@ void TColorButton::OpenChooser() {
            (static_cast<std::uint32_t>(chosen.blue()) << 16));
 }
 
+void SetCustomColors(const std::array<unsigned, 16>& colors) {
+  for (size_t i = 0; i < colors.size(); ++i) QColorDialog::setCustomColor(static_cast<int>(i), ScreenColor(colors[i]));
+}
+
+std::array<unsigned, 16> CustomColors() {
+  std::array<unsigned, 16> colors{};
+  for (size_t i = 0; i < colors.size(); ++i) {
+    const QColor color = QColorDialog::customColor(static_cast<int>(i));
+    colors[i] = static_cast<unsigned>(color.red()) | static_cast<unsigned>(color.green()) << 8 |
+                static_cast<unsigned>(color.blue()) << 16;
+  }
+  return colors;
+}
+
 }  // namespace zeph

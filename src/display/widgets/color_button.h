@@ -1,5 +1,6 @@
 #pragma once
 #include <QPushButton>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -25,5 +26,10 @@ class TColorButton : public QPushButton {
   std::function<std::uint32_t*()> target_;
   std::function<void()> edited_;
 };
+
+// The colour chooser's sixteen custom colours (window.ini's CustomColor),
+// shared by every chooser of the program.
+void SetCustomColors(const std::array<unsigned, 16>& colors);
+std::array<unsigned, 16> CustomColors();
 
 }  // namespace zeph

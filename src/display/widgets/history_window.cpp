@@ -1,7 +1,6 @@
 #include "display/widgets/history_window.h"
 
 #include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,17 +11,8 @@
 
 namespace zeph {
 
-namespace {
-void AskAndFind(TLogView& view) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(&view, QStringLiteral("検索"), QStringLiteral("検索する文字列:"),
-                                             QLineEdit::Normal, {}, &ok);
-  if (ok && !text.isEmpty()) view.Find(FromQString(text), false, true, true);
-}
-}  // namespace
-
 THistoryWindow::THistoryWindow(TLineHistory& history, const QString& title, QWidget* parent)
-    : QDialog(parent), find(AskAndFind), view_(new TLogView(history.Lines(), false, this)) {
+    : QDialog(parent), view_(new TLogView(history.Lines(), false, this)) {
   setWindowTitle(LiteralWindowTitle(title));
   setSizeGripEnabled(true);
   setMinimumSize(300, 160);
@@ -34,7 +24,7 @@ THistoryWindow::THistoryWindow(TLineHistory& history, const QString& title, QWid
   auto* close = new QPushButton(QStringLiteral("閉じる"), this);
   search->setObjectName(QStringLiteral("find"));
   clear->setObjectName(QStringLiteral("clear"));
-  connect(search, &QPushButton::clicked, this, [this] { find(*view_); });
+  connect(search, &QPushButton::clicked, this, &THistoryWindow::Find);
   connect(clear, &QPushButton::clicked, this, [this] { ClearLog(*view_); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   auto* buttons = new QDialogButtonBox(this);
@@ -56,6 +46,12 @@ void THistoryWindow::Raise() {
   show();
   raise();
   activateWindow();
+}
+
+void THistoryWindow::Find() {
+  TLogFindDialog dialog(*view_, load_find_options ? load_find_options() : TFindOptions{}, this);
+  dialog.exec();
+  if (store_find_options) store_find_options(dialog.Options());
 }
 
 void THistoryWindow::OpenLink(TLogView&, const TLinkKey& key) {

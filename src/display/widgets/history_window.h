@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "display/link_key.h"
+#include "display/widgets/log_find_dialog.h"
 #include "display/widgets/log_view.h"
 
 // The keyword history ("キーワード履歴") and the URL history ("URL履歴"):
@@ -23,9 +24,11 @@ class THistoryWindow final : public QDialog, private TLogLinkListener {
   TLogView& View() const { return *view_; }
   // The line's origin, for the main window to select it and find the line.
   std::function<void(const TLinkKey& key)> open_line;
-  // "検索(&F)...": the find dialog of the logs; by default a text is asked
-  // for and found downward, wrapping around.
-  std::function<void(TLogView& view)> find;
+  // "検索(&F)...": the find dialog, with the case and wrap choices kept
+  // in window.ini; without them it starts from the defaults.
+  std::function<TFindOptions()> load_find_options;
+  std::function<void(const TFindOptions&)> store_find_options;
+  void Find();
 
   void Raise();
 

@@ -13,6 +13,7 @@ struct TRowBuilder {
   TLineLayout& out;
   TLayoutRow row;
   float x = 0;
+  int descent = 0;  // the row's largest
 
   bool Empty() const { return row.piece_count == 0; }
 
@@ -22,7 +23,9 @@ struct TRowBuilder {
     out.pieces.back().x = x;
     x += piece.width;
     row.c1 = piece.c1;
-    row.height = std::max(row.height, piece.height);
+    row.ascent = std::max(row.ascent, piece.ascent);
+    descent = std::max(descent, piece.height - piece.ascent);
+    row.height = std::max(row.height, row.ascent + descent);
     ++row.piece_count;
   }
 
@@ -31,6 +34,7 @@ struct TRowBuilder {
     out.height += row.height + out.leading;
     row = TLayoutRow{row.c1, row.c1, 1, static_cast<int>(out.pieces.size()), 0};
     x = 0;
+    descent = 0;
   }
 };
 

@@ -31,9 +31,12 @@ struct TLayoutPiece {
 struct TLayoutRow {
   int c0 = 0;
   int c1 = 0;
-  int height = 1;  // the tallest piece; never below 1
+  int height = 1;  // the largest ascent plus the largest descent; never below 1
   int first_piece = 0;
   int piece_count = 0;
+  // From the row's top to the baseline every piece is drawn on, so that
+  // a small time or nick sits on the line of a larger text.
+  int ascent = 0;
 };
 
 struct TLineLayout {

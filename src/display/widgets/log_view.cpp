@@ -306,7 +306,7 @@ bool TLogView::ShowLineBySerial(std::uint64_t serial) {
 
 void TLogView::PositionChanged() {
   SyncScrollBar();
-  viewport()->update();
+  if (!painting_) viewport()->update();
 }
 
 void TLogView::SyncScrollBar() {

@@ -227,6 +227,9 @@ class TLogView : public QAbstractScrollArea, private TLineStoreObserver {
   bool was_at_end_ = true;
   enum class TPending { None, Bottom, End } pending_ = TPending::None;
   bool syncing_scroll_bar_ = false;
+  // The paint handler settles the position itself: that paint already
+  // shows the new position, so no further update is asked for.
+  bool painting_ = false;
 
   TLogPos anchor_;
   TLogPos caret_;

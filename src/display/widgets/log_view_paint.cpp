@@ -31,7 +31,9 @@ bool Clip(TSpan span, const TLayoutRow& row, TSpan* out) {
 }  // namespace
 
 void TLogView::paintEvent(QPaintEvent* event) {
+  painting_ = true;
   Settle();
+  painting_ = false;
   last_paint_ = clock_.elapsed();
   QPainter painter(viewport());
   PaintBackground(painter);
@@ -95,7 +97,7 @@ void TLogView::PaintRow(QPainter& painter, const TLineLayout& layout, int row_in
   auto [begin, end] = pieces();
   auto draw = [&](const TLayoutPiece& piece, int c0, int c1, QPointF offset) {
     if (c0 >= c1) return;
-    painter.drawText(QPointF(x_of(c0), text_top + piece.ascent) + offset, layout.screen.text.mid(c0, c1 - c0));
+    painter.drawText(QPointF(x_of(c0), text_top + row.ascent) + offset, layout.screen.text.mid(c0, c1 - c0));
   };
 
   // The selected and highlighted units of this row.

@@ -82,7 +82,9 @@ const TThemeEntry* TThemePage::Selected() const {
 
 void TThemePage::LoadSelected(bool view, bool formats) {
   const TThemeEntry* entry = Selected();
-  if (entry && LoadTheme(*entry, view, formats, &working_.Settings())) working_.Reloaded(view, formats);
+  if (!entry || !LoadTheme(*entry, view, formats, &working_.Settings())) return;
+  working_.Reloaded(view, formats);
+  if (formats) emit FormatsLoaded();
 }
 
 void TThemePage::SaveNamed() {

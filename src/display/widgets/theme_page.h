@@ -38,6 +38,10 @@ class TThemePage : public QWidget {
   QPushButton* SaveButton() const { return save_; }
   QPushButton* DeleteButton() const { return delete_; }
 
+ signals:
+  // A theme's message formats are in the working copy now.
+  void FormatsLoaded();
+
  private:
   const TThemeEntry* Selected() const;
   void UpdateButtons();

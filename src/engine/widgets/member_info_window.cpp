@@ -1,6 +1,5 @@
 #include "engine/widgets/member_info_window.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -128,10 +127,10 @@ void TMemberInfoWindow::ShowMemberMenu(const QPoint& position) {
   if (member && member_menu) member_menu(*member, view_->viewport()->mapToGlobal(position));
 }
 
-void TMemberInfoWindow::closeEvent(QCloseEvent* event) {
+void TMemberInfoWindow::done(int result) {
   if (store_geometry) store_geometry(Geometry());
   model_->Detach();
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 // --- The windows of all channels ---------------------------------------------------------------

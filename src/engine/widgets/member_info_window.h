@@ -56,7 +56,8 @@ class TMemberInfoWindow final : public QDialog {
   void WhoisAt(int row);
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Every way of closing passes here: the close button, Escape and close().
+  void done(int result) override;
 
  private:
   // The channel, looked up anew: null once it is gone.

@@ -2,7 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -76,11 +76,11 @@ void TMacroFileEditor::DeleteItem() { DeleteCurrentRow(*view_, *model_); }
 
 void TMacroFileEditor::MoveItem(int delta) { MoveCurrentRow(*view_, *model_, delta); }
 
-bool TMacroFileEditor::InsertFile(const std::string& name) {
-  TMacroFile other;
-  if (LoadMacroFile(macro_folder_, name, &other) != TMacroFileLoad::Loaded) return false;
+bool TMacroFileEditor::InsertFile(const std::filesystem::path& path) {
+  std::vector<TMacroItem> items;
+  if (!LoadMacroItems(path, &items)) return false;
   int row = CurrentRow(*view_);
-  for (const TMacroItem& item : other.items) {
+  for (const TMacroItem& item : items) {
     row = model_->Insert(row, item) + 1;
   }
   return true;
@@ -90,7 +90,7 @@ void TMacroFileEditor::ChooseFileToInsert() {
   QString chosen = QFileDialog::getOpenFileName(this, QString::fromUtf8("挿入するマクロファイルを選択"),
                                                 QString::fromStdString(macro_folder_.string()),
                                                 QString::fromUtf8("マクロファイル (*.lmf)"));
-  if (!chosen.isEmpty()) InsertFile(FromQString(QFileInfo(chosen).completeBaseName()));
+  if (!chosen.isEmpty()) InsertFile(std::filesystem::path(QFile::encodeName(chosen).toStdString()));
 }
 
 void TMacroFileEditor::accept() {

@@ -36,8 +36,9 @@ class TMacroFileEditor final : public QDialog {
   void CopyItem();
   void DeleteItem();
   void MoveItem(int delta);
-  // Inserts the items of another macro file before the current row.
-  bool InsertFile(const std::string& name);
+  // Inserts the items of the chosen macro file, wherever it lies, before
+  // the current row.
+  bool InsertFile(const std::filesystem::path& path);
   // Writes the file and closes; stays open when it cannot be written.
   void accept() override;
 

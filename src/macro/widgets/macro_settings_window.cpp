@@ -148,7 +148,7 @@ std::optional<std::string> TMacroSettingsWindow::AskName(const char* title, cons
 
 void TMacroSettingsWindow::OpenEditor(const std::string& name) {
   TMacroFile file;
-  if (LoadMacroFile(macros_.Folders().macro, name, &file) != TMacroFileLoad::Loaded) return;
+  if (!LoadMacroFile(macros_.Folders().macro, name, &file)) return;
   TMacroFileEditor editor(macros_.Folders().macro, file, *editor_layout_, this);
   editor.on_saved = [this] { macros_.UnloadAll(); };
   editor.exec();

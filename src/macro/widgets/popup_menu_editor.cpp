@@ -1,6 +1,7 @@
 #include "macro/widgets/popup_menu_editor.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "macro/widgets/button_column.h"
 #include "macro/widgets/editor_geometry.h"
 #include "platform/qt/qt_text.h"
+#include "platform/sjis.h"
 
 namespace zeph {
 namespace {
@@ -55,7 +58,17 @@ QVariant TPopupItemModel::headerData(int section, Qt::Orientation orientation, i
   return QString::fromUtf8(kHeaders[static_cast<size_t>(section)]);
 }
 
-TPopupItemDialog::TPopupItemDialog(const TPopupItem& item, QWidget* parent) : QDialog(parent), item_(item) {
+TPopupItemDialog::TPopupItemDialog(const TPopupItem& item, std::vector<std::string> menu_words, QWidget* parent)
+    : QDialog(parent), item_(item), menu_words_(std::move(menu_words)) {
+  choose_file = [this](const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(this, caption, {}, filter);
+  };
+  choose_word = [this](const QStringList& words) {
+    QMenu menu(this);
+    for (const QString& word : words) menu.addAction(word);
+    QAction* chosen = menu.exec(browse_->mapToGlobal(browse_->rect().bottomLeft()));
+    return chosen ? chosen->text() : QString();
+  };
   setWindowTitle(QString::fromUtf8("ポップアップ項目の編集"));
   auto* form = new QFormLayout(this);
   caption_ = new QLineEdit(ToQString(item.caption), this);
@@ -73,11 +86,50 @@ TPopupItemDialog::TPopupItemDialog(const TPopupItem& item, QWidget* parent) : QD
   form->addRow(QString::fromUtf8("項目名(&C):"), caption_);
   form->addRow(QString::fromUtf8("動作(&A):"), action_);
   form->addRow(QString::fromUtf8("送信先(&G):"), target_);
-  form->addRow(QString::fromUtf8("動作の情報(&B):"), info_);
+  browse_ = new QPushButton(QString::fromUtf8("参照(&R)..."), this);
+  auto* info_row = new QHBoxLayout;
+  info_row->addWidget(info_, 1);
+  info_row->addWidget(browse_);
+  form->addRow(QString::fromUtf8("動作の情報(&B):"), info_row);
+  connect(browse_, &QPushButton::clicked, this, &TPopupItemDialog::Browse);
+  connect(action_, &QComboBox::currentTextChanged, this, &TPopupItemDialog::UpdateBrowse);
+  UpdateBrowse();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QStringList TPopupItemDialog::WordsFor(const QString& action) const {
+  QStringList words;
+  const std::string word = FromQString(action);
+  for (std::string_view listed : InfoWordsOf(word)) words << QString::fromLatin1(listed.data(), listed.size());
+  if (words.isEmpty() && AsciiLowerText(word) == "menu")
+    for (const std::string& name : menu_words_) words << ToQString(name);
+  return words;
+}
+
+void TPopupItemDialog::UpdateBrowse() {
+  const QString action = action_->currentText();
+  const TInfoChoice choice = InfoChoiceOf(FromQString(action));
+  browse_->setEnabled(choice == TInfoChoice::Program || choice == TInfoChoice::Sound ||
+                      (choice == TInfoChoice::Words && !WordsFor(action).isEmpty()));
+}
+
+void TPopupItemDialog::Browse() {
+  const QString action = action_->currentText();
+  QString chosen;
+  switch (InfoChoiceOf(FromQString(action))) {
+    case TInfoChoice::Program:
+      chosen = choose_file(QString::fromUtf8("実行するファイルを選択"), QString::fromUtf8("実行ファイル (*)"));
+      break;
+    case TInfoChoice::Sound:
+      chosen = choose_file(QString::fromUtf8("サウンドファイルを選択"), QString::fromUtf8("サウンドファイル (*.wav)"));
+      break;
+    case TInfoChoice::Words: chosen = choose_word(WordsFor(action)); break;
+    case TInfoChoice::None: break;
+  }
+  if (!chosen.isEmpty()) info_->setText(chosen);
 }
 
 TPopupItem TPopupItemDialog::Item() const {
@@ -143,14 +195,14 @@ void TPopupMenuEditor::NewItem() {
   fresh.target = "%a";
   int row = CurrentRow(*view_);
   if (row >= 0) fresh.level = model_->Item(row).level;
-  TPopupItemDialog dialog(fresh, this);
+  TPopupItemDialog dialog(fresh, menu_words, this);
   if (dialog.exec() == QDialog::Accepted) SelectRow(*view_, model_->Insert(row < 0 ? -1 : row + 1, dialog.Item()));
 }
 
 void TPopupMenuEditor::EditItem() {
   int row = CurrentRow(*view_);
   if (row < 0) return;
-  TPopupItemDialog dialog(model_->Item(row), this);
+  TPopupItemDialog dialog(model_->Item(row), menu_words, this);
   if (dialog.exec() == QDialog::Accepted) model_->SetItem(row, dialog.Item());
 }
 

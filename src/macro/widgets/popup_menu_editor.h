@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "macro/editor_layout.h"
@@ -11,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 // "ポップアップメニューの設定": the user's items of the log views' menu,
@@ -35,11 +38,26 @@ class TPopupItemDialog final : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPopupItemDialog(const TPopupItem& item, QWidget* parent = nullptr);
+  // `menu_words`: the command names offered for the action menu.
+  TPopupItemDialog(const TPopupItem& item, std::vector<std::string> menu_words, QWidget* parent = nullptr);
   TPopupItem Item() const;
 
+  QComboBox* ActionField() const { return action_; }
+  QLineEdit* InfoField() const { return info_; }
+  QPushButton* BrowseButton() const { return browse_; }
+  // The file and word choosers of "参照(&R)..."; tests answer them. An
+  // empty answer changes nothing.
+  std::function<QString(const QString& caption, const QString& filter)> choose_file;
+  std::function<QString(const QStringList& words)> choose_word;
+
  private:
+  void Browse();
+  QStringList WordsFor(const QString& action) const;
+  void UpdateBrowse();
+
   TPopupItem item_;
+  std::vector<std::string> menu_words_;
+  QPushButton* browse_;
   QLineEdit* caption_;
   QComboBox* action_;
   QComboBox* target_;
@@ -59,6 +77,8 @@ class TPopupMenuEditor final : public QDialog {
   // The menu as written, after OK.
   const TPopupMenu& Menu() const { return menu_; }
   std::function<void(const TPopupMenu&)> on_saved;
+  // The command names the item dialog offers for the action menu.
+  std::vector<std::string> menu_words;
 
   void NewItem();
   void EditItem();

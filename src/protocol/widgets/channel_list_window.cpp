@@ -1,6 +1,5 @@
 #include "protocol/widgets/channel_list_window.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -189,13 +188,13 @@ void TChannelListWindow::ShowRowMenu(const QPoint& position) {
   menu.exec(view_->viewport()->mapToGlobal(position));
 }
 
-void TChannelListWindow::closeEvent(QCloseEvent* event) {
+void TChannelListWindow::done(int result) {
   if (store_geometry) store_geometry(Geometry());
   if (TChannelListModel* model = items_->Model()) {
     items_->Detach();
     windows_.CloseChannelList(*model);  // the rows go with the model
   }
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 }  // namespace zeph

@@ -70,7 +70,8 @@ class TChannelListWindow final : public QDialog {
   void SortBy(int column);
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Every way of closing passes here: the close button, Escape and close().
+  void done(int result) override;
 
  private:
   // The unit while it is there and the model is open; null otherwise.

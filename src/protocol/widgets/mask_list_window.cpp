@@ -1,6 +1,5 @@
 #include "protocol/widgets/mask_list_window.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QListView>
 #include <QPushButton>
@@ -84,13 +83,13 @@ void TMaskListWindow::OnMaskListClosed(const TMaskListModel&) {
   close();
 }
 
-void TMaskListWindow::closeEvent(QCloseEvent* event) {
+void TMaskListWindow::done(int result) {
   if (TMaskListModel* model = std::exchange(model_, nullptr)) {
     model->SetObserver(nullptr);
     items_->Reset();
     windows_.CloseMaskList(*model);
   }
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 }  // namespace zeph

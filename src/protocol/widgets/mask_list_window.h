@@ -25,7 +25,8 @@ class TMaskListWindow final : public QDialog, private TMaskListObserver {
   QAbstractItemModel& Items() const;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
+  // Every way of closing passes here: the close button, Escape and close().
+  void done(int result) override;
 
  private:
   class TItems;

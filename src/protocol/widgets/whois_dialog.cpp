@@ -1,6 +1,5 @@
 #include "protocol/widgets/whois_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -177,12 +176,12 @@ void TWhoisDialog::OnWhoisClosed(const TWhoisModel&) {
   close();
 }
 
-void TWhoisDialog::closeEvent(QCloseEvent* event) {
+void TWhoisDialog::done(int result) {
   if (TWhoisModel* model = std::exchange(model_, nullptr)) {
     model->SetObserver(nullptr);
     windows_.CloseWhois(*model);  // destroys the model and lowers the count of open dialogs
   }
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 }  // namespace zeph

@@ -47,7 +47,8 @@ class TWhoisDialog final : public QDialog, private TWhoisObserver {
   void OnWhoisChanged(const TWhoisModel& model) override;
   void OnWhoisRaise(const TWhoisModel& model) override;
   void OnWhoisClosed(const TWhoisModel& model) override;
-  void closeEvent(QCloseEvent* event) override;
+  // Every way of closing passes here: the close button, Escape and close().
+  void done(int result) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   TUnit* FindUnit() const;
