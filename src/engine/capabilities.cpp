@@ -10,6 +10,11 @@ bool WantsSasl(const TServerConfig& config) { return config.sasl_mechanism != kS
 constexpr TCapability kRequested[] = {
     {"cap-notify"},
     {"sasl", &WantsSasl, true},
+    {"server-time"},
+    {"znc.in/server-time-iso"},
+    {"message-tags"},
+    {"batch"},
+    {"echo-message"},
 };
 
 template <typename T>

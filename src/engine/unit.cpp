@@ -167,6 +167,7 @@ void TUnit::DoConnect(bool first) {
 
 void TUnit::OnConnected() {
   line_drop_told_ = false;
+  oversized_tags_told_ = false;
   Register();
 }
 
@@ -312,6 +313,7 @@ void TUnit::OnDisconnected(bool by_user, bool timed_out) {
   seconds_since_ping_ = 0;
   replies_ = TSessionReplies();
   caps_.Reset();
+  batches_.Clear();
   // Decided before the notice, so that the tree and the commands see the
   // pending reconnection together with the lost connection.
   if (by_user) {
@@ -429,6 +431,14 @@ void TUnit::OnLineDropped() {
                            static_cast<int>(TByteBuffer::kMaxLine)));
 }
 
+// Like an overlong line, told once per connection.
+void TUnit::OnOversizedTags() {
+  if (oversized_tags_told_) return;
+  oversized_tags_told_ = true;
+  PrintSystem(StringPrintf(Sjis("%dバイトを超えるタグの付いた行を受信したため破棄しました"),
+                           static_cast<int>(TMessageTags::kMaxSection)));
+}
+
 void TUnit::OnSent(TOutgoingMessage& message) {
   std::string_view line = message.line;
   if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
@@ -443,12 +453,20 @@ void TUnit::ProtocolLog(bool sent, std::string_view wire_line) {
 
 void TUnit::Dispatch(TIrcMessage& m) {
   ProtocolLog(false, m.raw);
+  if (m.oversized_tags) {
+    OnOversizedTags();
+    return;
+  }
   DecodeReceived(m);
   if (caps_.Handle(m)) return;
+  if (batches_.Handle(m)) return;
+  event_ = ClassifyReceived(m, batches_, world_.Now());
+  event_nodes_.clear();
   // The welcome, or the end or absence of the message of the day when a
   // server sends no welcome, completes the login before the reply shows.
   if (m.numeric == 1 || m.numeric == 376 || m.numeric == 422) OnLoggedIn(m);
   world_.Protocol().OnReceived(*this, m);
+  event_ = TReceivedEvent();
 }
 
 void TUnit::AnswerPing(const std::string& server) {
@@ -463,6 +481,7 @@ void TUnit::RaiseMacroEvent(const TIrcMessage& event) {
 std::string TUnit::ExpandVariables(const std::string& text) { return world_.Macros().ExpandVariables(*this, text); }
 
 void TUnit::PlayEventSound(bool enabled, const std::string& file) {
+  if (IsQuietEvent()) return;
   if (enabled && !(Prefs().MuteOnAway && IsAway())) world_.Sound().PlaySound(file);
 }
 

@@ -42,7 +42,7 @@ void TProtocol::OnReceived(TUnit& unit, TIrcMessage& message) {
 }
 
 void TProtocol::OfferToMacros(TUnit& unit, const TIrcMessage& message, bool keyword) {
-  if (world_.macros_stopped) return;
+  if (world_.macros_stopped || unit.IsQuietEvent()) return;
   unit.RaiseMacroEvent(message);
   if (keyword) {
     TIrcMessage event = message;
