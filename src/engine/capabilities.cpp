@@ -15,6 +15,16 @@ constexpr TCapability kRequested[] = {
     {"message-tags"},
     {"batch"},
     {"echo-message"},
+    {"multi-prefix"},
+    {"userhost-in-names"},
+    {"extended-join"},
+    {"away-notify"},
+    {"account-notify"},
+    {"account-tag"},
+    {"chghost"},
+    {"invite-notify"},
+    {"setname"},
+    {"draft/chathistory"},
 };
 
 template <typename T>

@@ -68,6 +68,14 @@ std::optional<std::time_t> ParseServerTime(std::string_view text) {
   return timegm(&tm);
 }
 
+std::string FormatServerTime(std::time_t time) {
+  std::tm tm{};
+  gmtime_r(&time, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
+  return text;
+}
+
 TReceivedEvent ClassifyReceived(const TIrcMessage& message, const TOpenBatches& batches, std::time_t now) {
   TReceivedEvent event;
   event.active = true;

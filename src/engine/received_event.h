@@ -46,6 +46,9 @@ struct TReceivedEvent {
 // anything else.
 std::optional<std::time_t> ParseServerTime(std::string_view text);
 
+// The same form, in whole seconds.
+std::string FormatServerTime(std::time_t time);
+
 TReceivedEvent ClassifyReceived(const TIrcMessage& message, const TOpenBatches& batches, std::time_t now);
 
 }  // namespace zeph

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,11 @@ class TRecentLines {
   bool HoldsText(std::uint64_t text) const { return text != 0 && texts_.contains(text); }
   // The newest line; the oldest is forgotten beyond kCapacity.
   void Note(std::uint64_t id, std::uint64_t text);
+  // The time of the last line the server sent to the log; 0 while none
+  // came in this run. The history asked for after a reconnection starts
+  // there.
+  std::time_t LastServerTime() const { return last_server_time_; }
+  void NoteServerTime(std::time_t time) { last_server_time_ = time; }
 
   // Whether the memory was filled from the log file yet (after a restart
   // the file's last lines are all that is known).
@@ -40,6 +46,7 @@ class TRecentLines {
   std::unordered_map<std::uint64_t, int> ids_;
   std::unordered_map<std::uint64_t, int> texts_;
   bool loaded_ = false;
+  std::time_t last_server_time_ = 0;
 };
 
 }  // namespace zeph

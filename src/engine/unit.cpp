@@ -11,6 +11,15 @@
 namespace zeph {
 namespace {
 
+// ISUPPORT's UTF8ONLY: the server takes nothing but UTF-8.
+bool AnnouncesUtf8Only(const TIrcMessage& m) {
+  if (m.numeric != 5) return false;
+  for (int i = 1; i + 1 < m.ParamCount(); ++i) {
+    if (m.Param(i) == "UTF8ONLY") return true;
+  }
+  return false;
+}
+
 // The configured host may carry a comment: «irc.example.net (ExampleNet)».
 std::string HostOf(const std::string& hostname) {
   return hostname.substr(0, hostname.find_first_of(" (),"));
@@ -462,9 +471,18 @@ void TUnit::Dispatch(TIrcMessage& m) {
   if (batches_.Handle(m)) return;
   event_ = ClassifyReceived(m, batches_, world_.Now());
   event_nodes_.clear();
+  // Every line a user sends tells his account (account-tag).
+  if (const std::string* account = m.tags.Find("account"); account && !m.user.empty())
+    SetMemberFacts(m.nick, TMemberFacts{.account = *account == "*" ? std::string() : *account});
   // The welcome, or the end or absence of the message of the day when a
   // server sends no welcome, completes the login before the reply shows.
   if (m.numeric == 1 || m.numeric == 376 || m.numeric == 422) OnLoggedIn(m);
+  // The session speaks UTF-8 from here on; the entry's Encoding stays as
+  // the user set it, for other servers of the network.
+  if (session_encoding_ != kEncodingUtf8 && AnnouncesUtf8Only(m)) {
+    session_encoding_ = kEncodingUtf8;
+    PrintSystem(Sjis("サーバがUTF-8のみを受け付けるため、この接続ではUTF-8で送受信します"));
+  }
   world_.Protocol().OnReceived(*this, m);
   event_ = TReceivedEvent();
 }

@@ -215,6 +215,14 @@ class TUnit final : public TTreeNode,
   std::string_view CurrentNick() const override { return current_nick_; }
   const std::vector<std::string>& SelfMasks() const override;
   const std::array<TUserGroup, kUserGroupCount>& UserGroups() const override;
+  // What the server tells of a user reaches him in every target he is in.
+  void SetMemberFacts(std::string_view nick, const TMemberFacts& facts);
+  // His user and host changed (CHGHOST); auto-op looks at him again.
+  void ChangeMemberAddress(const std::string& nick, const std::string& user, const std::string& host);
+  // After a reconnection a channel asks the server's history for what was
+  // said since its last line (CHATHISTORY, where offered).
+  static constexpr int kHistoryLines = 500;
+  void RequestHistorySince(TChannel& channel, std::time_t since);
   // The "!" channels put into a JOIN and not yet joined (upper-cased).
   std::set<std::string>& SafeJoins() { return safe_joins_; }
 

@@ -89,6 +89,7 @@ bool TUnit::IsNewLine(TTreeNode& node, const TLogLineSource& source) {
     return false;
   }
   recent.Note(id, text);
+  if (event_.active) recent.NoteServerTime(event_.time != 0 ? event_.time : world_.Now());
   if (id != 0 && !noted_here) event_nodes_.push_back(node.Id());
   return true;
 }

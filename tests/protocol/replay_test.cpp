@@ -3,10 +3,12 @@
 // twice; our own messages shown once from the server's echo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/cp932.h"
 #include "platform/sjis.h"
 #include "protocol/command_line_message.h"
-#include "protocol/incoming_fixture.h"
+#include "protocol/capability_fixture.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -14,41 +16,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ReplayTest : public test::IncomingTest {
+class ReplayTest : public test::CapabilityTest {
  protected:
-  ReplayTest() {
-    server_knows_cap_ = true;
-    config_.channels = {NewChannelConfig("#a", false), NewChannelConfig("#b", false)};
-    prefs_.like_keywords = {"tea"};
-    prefs_.EnableChannelMessageSound = prefs_.EnableTalkSound = prefs_.EnableTalkMessageSound = true;
-    prefs_.EnableKeywordSound = prefs_.EnableBaloon = true;
-  }
-  // Logs in with what the server offers granted, and joins #a and #b.
-  void LogInWith(const std::string& offer) {
-    Start();
-    Receive(":irc.test CAP * LS :" + offer);
-    Lines sent = Sent();
-    if (!sent.empty() && sent.back().rfind("CAP REQ :", 0) == 0)
-      Receive(":irc.test CAP me ACK :" + sent.back().substr(9));
-    Receive(":irc.test 001 me :Welcome\n:me!u@h JOIN #a\n:me!u@h JOIN #b\n:bob!u@h JOIN #a");
-    Sent();
-    macros_.events.clear();
-    view_.sounds.clear();
-    A().ClearMarks();
-  }
   void SetUp() override {
     if (!manual_login_) LogInWith("server-time message-tags batch");
   }
-  TChannel& A() { return *unit_->FindChannel("#a"); }
-  TChannel& B() { return *unit_->FindChannel("#b"); }
-  static Lines Messages(const TChannel& target) {
-    Lines lines;
-    for (const std::string& text : Texts(target.Log())) {
-      if (text.size() > 6 && text[6] == '(') lines.push_back(text);
-    }
-    return lines;
-  }
-
   bool manual_login_ = false;
 };
 
@@ -100,13 +72,7 @@ TEST_F(ReplayTest, ALineIsNeverShownTwice) {
 
   // Across a reconnection, a replay without ids is known by time, sender
   // and text; the same words said live again are shown.
-  unit_->Disconnect(false, false);
-  server_.ClearReceived();
-  unit_->Connect();
-  ASSERT_TRUE(server_.WaitFor("CAP LS 302\r\n"));
-  Settle();
-  Receive(":irc.test CAP * LS :server-time batch\n:irc.test CAP me ACK :server-time batch\n"
-          ":irc.test 001 me :Welcome\n:me!u@h JOIN #a");
+  Reconnect("server-time batch");
   size_t a_lines = A().Log().Count();
   Receive(":irc.test BATCH +p znc.in/playback #a\n"
           "@batch=p;time=2023-11-14T22:13:20Z :bob!u@h PRIVMSG #a :hello\n"
@@ -127,12 +93,29 @@ TEST_F(ReplayTest, AnOversizedTagSectionDropsTheLineAndIsToldOnce) {
   EXPECT_EQ(told, 1);
 }
 
-class EchoTest : public ReplayTest {
+class LoginTest : public ReplayTest {
  protected:
-  EchoTest() { manual_login_ = true; }
+  LoginTest() { manual_login_ = true; }
 };
 
-TEST_F(EchoTest, OwnMessagesShowOnceFromTheEcho) {
+TEST_F(LoginTest, AfterAReconnectionAChannelAsksForTheHistorySinceItsLastLine) {
+  LogInWith("server-time batch message-tags draft/chathistory");
+  Receive("@time=2023-11-14T22:12:00Z :bob!u@h PRIVMSG #a :last before the break");
+  loop_.SetWallTimeMs(1'700'000'600'000);
+  Reconnect("server-time batch message-tags draft/chathistory");
+  Lines sent = Sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "CHATHISTORY LATEST #a timestamp=2023-11-14T22:12:00.000Z 500"), 1);
+  // #b's last line from the server was our own join.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "CHATHISTORY LATEST #b timestamp=2023-11-14T22:13:20.000Z 500"), 1);
+
+  Receive(":irc.test BATCH +h chathistory #a\n"
+          "@batch=h;time=2023-11-14T22:12:00Z :bob!u@h PRIVMSG #a :last before the break\n"
+          "@batch=h;time=2023-11-14T22:20:00Z :bob!u@h PRIVMSG #a :said while away\n"
+          ":irc.test BATCH -h");
+  EXPECT_EQ(Messages(A()), (Lines{"22:12 (bob) last before the break", "22:20 (bob) said while away"}));
+}
+
+TEST_F(LoginTest, OwnMessagesShowOnceFromTheEcho) {
   LogInWith("server-time echo-message");
   ASSERT_TRUE(unit_->EchoesOwnMessages());
   SendOwnMessage(*unit_, "#a", "hi there", TUnit::TMessageType::Privmsg, true);
@@ -149,7 +132,7 @@ TEST_F(EchoTest, OwnMessagesShowOnceFromTheEcho) {
   EXPECT_EQ(macros_.events.size(), own_events);
 }
 
-TEST_F(EchoTest, WithoutEchoOwnMessagesShowAtOnce) {
+TEST_F(LoginTest, WithoutEchoOwnMessagesShowAtOnce) {
   LogInWith("server-time");
   SendOwnMessage(*unit_, "#a", "hi there", TUnit::TMessageType::Privmsg, true);
   EXPECT_EQ(Messages(A()), Lines{"22:13 (me) hi there"});
