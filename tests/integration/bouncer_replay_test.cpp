@@ -71,9 +71,12 @@ class BouncerReplayTest : public testing::Test {
   void Say(const std::string& text) {
     SendOwnMessage(*talker_, TZncBouncer::kChannel, text, TUnit::TMessageType::Privmsg, false);
   }
-  // The bouncer has the line when the talker's next line has come back
-  // round to the client, or, while the client is away, after a while.
-  void LetTheBouncerHear() { loop_.RunUntil([] { return false; }, 1500); }
+  // The talker's flood budget comes back with the clock, which the test
+  // moves on by hand; then the bouncer has a while to hear the line.
+  void LetTheBouncerHear() {
+    loop_.Advance(10000);
+    loop_.RunUntil([] { return false; }, 1500);
+  }
   void ConnectClientAndWaitFor(const std::string& text) {
     client_->Connect();
     ASSERT_TRUE(RunUntil([&] { return Channel(*client_) && ShownLines(text) > 0; }));

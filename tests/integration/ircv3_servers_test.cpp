@@ -88,16 +88,18 @@ TEST_F(Ircv3ServersTest, TheCapabilitiesChangeWhatTheOtherUnitShows) {
                            "userhost-in-names", "setname", "cap-notify"}) {
     EXPECT_TRUE(bob_->Capabilities().IsEnabled(name)) << name;
   }
-  // extended-join told bob alice's account and real name; userhost-in-names
-  // gave alice bob's address without a WHO.
-  EXPECT_EQ(Member(*bob_, "alice")->account, test::TInspircdServer::kAccount);
-  EXPECT_EQ(Member(*bob_, "alice")->info2, "Test alice");
-  EXPECT_FALSE(Member(*alice_, "bob")->host.empty());
+  // extended-join told alice bob's real name (and that he has no account);
+  // userhost-in-names gave bob alice's address without a WHO.
+  EXPECT_EQ(Member(*alice_, "bob")->info2, "Test bob");
+  EXPECT_EQ(Member(*alice_, "bob")->account, "");
+  EXPECT_FALSE(Member(*bob_, "alice")->host.empty());
 
   // echo-message: alice's line shows once, from the echo.
   SendOwnMessage(*alice_, "#v", "hello from alice", TUnit::TMessageType::Privmsg, true);
   ASSERT_TRUE(RunUntil([&] { return LinesWith(*ChannelOf(*alice_), "hello from alice") == 1 &&
                                     LinesWith(*ChannelOf(*bob_), "hello from alice") == 1; }));
+  // account-tag: her line told bob her account.
+  EXPECT_EQ(Member(*bob_, "alice")->account, test::TInspircdServer::kAccount);
 
   // away-notify and setname reach the member without a line.
   size_t alice_lines = ChannelOf(*alice_)->Log().Count();
