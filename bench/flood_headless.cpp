@@ -7,12 +7,14 @@
 // scrollback, and keeping every line (ChannelLogMaxLines = the flood's
 // length); the difference of their peak memory is what kept lines cost.
 // A third run takes the default scrollback over TLS, beside the plaintext
-// one.
+// one; a fourth floods lines that each carry a server time and a message
+// id tag, beside the untagged ones.
 //
 // usage: bench_flood_headless [path to zephlora] [lines]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -24,12 +26,20 @@ namespace {
 
 using namespace zeph::bench;
 
-std::string Flood(int lines) {
+// With tags, every line carries the time of the flood's making (a live
+// line, not a replay) and an id of its own.
+std::string Flood(int lines, bool tagged = false) {
   const char* jis = "\x1b$B$3$s$K$A$O!\"F|K\\8l$N%F%9%H$G$9\x1b(B";  // こんにちは、日本語のテストです
   std::string flood;
   flood.reserve(static_cast<size_t>(lines) * 110);
-  char line[256];
+  char line[320];
+  char time_tag[32];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  std::strftime(time_tag, sizeof time_tag, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
   for (int i = 0; i < lines; ++i) {
+    if (tagged) flood.append("@time=").append(time_tag).append(";msgid=m").append(std::to_string(i)).append(" ");
     int n = std::snprintf(line, sizeof line, ":nick%02d!user%02d@host%02d.example.jp PRIVMSG #flood :\x03%d,%d%s\x0f \x02#%d\x02 http://example.jp/%d\r\n",
                           i % 50, i % 50, i % 50, i % 16, (i + 5) % 16, jis, i, i % 100);
     flood.append(line, static_cast<size_t>(n));
@@ -184,10 +194,13 @@ int main(int argc, char** argv) {
   const zeph::test::TSelfSignedIdentity identity;
   std::uintmax_t tls_log_bytes = 0;
   TResult secure = RunClientOnce(binary, joins, flood, default_lines, &tls_log_bytes, &identity);
-  if (!bare.ok || !scrollback.ok || !kept.ok || !secure.ok) {
+  std::uintmax_t tagged_log_bytes = 0;
+  TResult tagged = RunClientOnce(binary, joins, Flood(lines, true), default_lines, &tagged_log_bytes);
+  if (!bare.ok || !scrollback.ok || !kept.ok || !secure.ok || !tagged.ok) {
     std::fprintf(stderr, "flood benchmark failed (baseline %s, client %s, client keeping all %s, client over TLS %s)\n",
                  bare.ok ? "ok" : "failed", scrollback.ok ? "ok" : "failed", kept.ok ? "ok" : "failed",
                  secure.ok ? "ok" : "failed");
+    if (!tagged.ok) std::fprintf(stderr, "flood benchmark failed (client with tagged lines)\n");
     return 1;
   }
   auto rate = [lines](const TResult& r) { return lines / r.seconds; };
@@ -206,5 +219,9 @@ int main(int argc, char** argv) {
               "peak memory %.1f MiB, CPU %.2f s\n",
               secure.seconds, rate(secure), rate(secure) / rate(scrollback), secure.max_rss_kib / 1024.0,
               secure.cpu_seconds);
+  std::printf("5. @time and msgid tags on every line: %.3f s, %.0f lines/s, %.2f of the untagged client's rate; "
+              "peak memory %.1f MiB, CPU %.2f s\n",
+              tagged.seconds, rate(tagged), rate(tagged) / rate(scrollback), tagged.max_rss_kib / 1024.0,
+              tagged.cpu_seconds);
   return 0;
 }

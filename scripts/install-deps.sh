@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libxcb1-dev
   libonig-dev libjpeg-dev libssl-dev openssl
   libgtest-dev googletest libgmock-dev
-  ngircd dante-server inspircd atheme-services
+  ngircd dante-server inspircd atheme-services znc
   clang libclang-rt-14-dev libbenchmark-dev
   locales socat
   fonts-noto-cjk qt6-translations-l10n
@@ -30,7 +30,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 
   # The servers are started by the tests themselves; stop any service the
   # package scripts may have started so ports and pid files stay free.
-  for svc in ngircd danted inspircd atheme-services; do
+  for svc in ngircd danted inspircd atheme-services znc; do
     $sudo service "$svc" stop >/dev/null 2>&1 || true
   done
 fi

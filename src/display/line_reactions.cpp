@@ -28,6 +28,10 @@ void TLineReactions::AfterLineAdded(const TLineOrigin& origin, const TLogLineSou
 
 void TLineReactions::OnKeywordHit(const TLineOrigin& origin, const TLogLineSource& source, const TLogLine& line) {
   if (!origin.keyword_switch) return;
+  if (origin.quiet) {
+    keyword_history_.Add(HistoryEntry(origin, source, line));
+    return;
+  }
   notifier_.SetKeywordMark(origin.unit, origin.channel);
   if (keywords_.Settings().blink_title && !notifier_.IsMainWindowActive()) notifier_.BlinkTitle();
   if (settings_.enable_keyword_sound) notifier_.PlaySound(origin.unit, settings_.keyword_sound_file);

@@ -34,6 +34,9 @@ struct TLineOrigin {
   // For channel lines: the unit-and-channel prefix that history entries
   // carry as their place piece, so that they show where they came from.
   std::string_view history_place;
+  // A replayed line: a keyword still enters the history, but marks,
+  // blinks and sounds nothing.
+  bool quiet = false;
 };
 
 // What happens after a line was added to a unit log or a channel log: a

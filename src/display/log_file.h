@@ -81,9 +81,10 @@ class TLogFile final : public TLineSink {
   // The path the open file was opened for, even when a numbered
   // alternative had to be taken; empty while closed.
   const std::filesystem::path& Path() const { return path_; }
+  // The file the settings and today's date name.
+  std::optional<std::filesystem::path> PathNow() const;
 
  private:
-  std::optional<std::filesystem::path> PathNow() const;
   bool Open();
   bool OpenFirstAvailable(const std::filesystem::path& path);
   // The file of a parked writer, opened again.

@@ -10,6 +10,21 @@ bool WantsSasl(const TServerConfig& config) { return config.sasl_mechanism != kS
 constexpr TCapability kRequested[] = {
     {"cap-notify"},
     {"sasl", &WantsSasl, true},
+    {"server-time"},
+    {"znc.in/server-time-iso"},
+    {"message-tags"},
+    {"batch"},
+    {"echo-message"},
+    {"multi-prefix"},
+    {"userhost-in-names"},
+    {"extended-join"},
+    {"away-notify"},
+    {"account-notify"},
+    {"account-tag"},
+    {"chghost"},
+    {"invite-notify"},
+    {"setname"},
+    {"draft/chathistory"},
 };
 
 template <typename T>

@@ -92,6 +92,7 @@ class TChannel final : public TTreeNode {
   void RemoveMember(std::string_view nick);
   void RenameMember(std::string_view old_nick, std::string_view new_nick);
   void SetMemberMode(std::string_view nick, char letter, bool value);
+  void SetMemberFacts(std::string_view nick, const TMemberFacts& facts) { members_.SetMemberFacts(nick, facts); }
   void SetMemberSortMethod(TMemberSortMethod method) { members_.SetSortMethod(method); }
   // After the user groups or the self masks changed.
   void RecomputeMemberGroups() { members_.RecomputeGroups(); }

@@ -33,6 +33,17 @@ void SetParam(std::vector<std::string>& params, size_t& count, std::string_view 
 size_t ParseFields(TIrcMessage& m) {
   size_t count = 0;
   std::string_view rest = m.raw;
+  if (!rest.empty() && rest.front() == '@') {
+    size_t blank = rest.find(' ');
+    std::string_view section = rest.substr(1, blank == std::string_view::npos ? blank : blank - 1);
+    size_t section_bytes = 1 + section.size() + (blank == std::string_view::npos ? 0 : 1);
+    if (section_bytes > TMessageTags::kMaxSection) {
+      m.oversized_tags = true;
+      return count;
+    }
+    m.tags.Parse(section);
+    rest.remove_prefix(section_bytes);
+  }
   std::string_view token = NextToken(rest);
   if (token.empty()) return count;
   if (token.front() == ':') {
@@ -70,6 +81,8 @@ size_t ParseFields(TIrcMessage& m) {
 // their buffers: a line costs no allocation once the first lines were seen.
 void TIrcMessage::Parse(std::string_view line) {
   raw.assign(line);
+  tags.Clear();
+  oversized_tags = false;
   prefix.clear();
   nick.clear();
   user.clear();

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/message_tags.h"
+
 namespace zeph {
 
 // One received line, parsed. The unit replaces prefix, nick, user, host and
@@ -11,7 +13,11 @@ namespace zeph {
 struct TIrcMessage {
   static constexpr int kMaxMiddleParams = 15;
 
-  std::string raw;
+  std::string raw;  // with its tags
+  TMessageTags tags;
+  // The line's tag section was larger than TMessageTags::kMaxSection: the
+  // line is dropped, and nothing else of it was parsed.
+  bool oversized_tags = false;
   std::string prefix;
   std::string nick;
   std::string user;

@@ -78,4 +78,22 @@ std::string SplitLine(std::string& text) {
   return line;
 }
 
+size_t NamesPrefixLength(std::string_view word) {
+  size_t length = word.find_first_not_of("~&@%+");
+  return length == std::string_view::npos ? word.size() : length;
+}
+
+TNamesEntry ParseNamesEntry(std::string_view word) {
+  TNamesEntry entry;
+  size_t prefixes = NamesPrefixLength(word);
+  std::string_view status = word.substr(0, prefixes);
+  entry.op = status.find('@') != std::string_view::npos;
+  entry.voice = status.find('+') != std::string_view::npos;
+  TPrefixParts parts = SplitPrefix(word.substr(prefixes));
+  entry.nick.assign(parts.nick);
+  entry.user.assign(parts.user);
+  entry.host.assign(parts.host);
+  return entry;
+}
+
 }  // namespace zeph

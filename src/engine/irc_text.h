@@ -35,4 +35,18 @@ std::string StripColon(std::string_view text);
 // terminator the whole text is the line.
 std::string SplitLine(std::string& text);
 
+// One word of a NAMES reply: every status prefix before the nick
+// («@+nick» with multi-prefix; "~", "&" and "%" are taken off too), and
+// the address after it («nick!user@host» with userhost-in-names).
+struct TNamesEntry {
+  std::string nick;
+  std::string user;
+  std::string host;
+  bool op = false;
+  bool voice = false;
+};
+TNamesEntry ParseNamesEntry(std::string_view word);
+// The bytes of status prefixes a NAMES word starts with.
+size_t NamesPrefixLength(std::string_view word);
+
 }  // namespace zeph

@@ -214,6 +214,18 @@ void TMemberList::RenameMember(std::string_view old_nick, std::string_view given
   });
 }
 
+void TMemberList::SetMemberFacts(std::string_view nick, const TMemberFacts& facts) {
+  TMember* member = Find(nick);
+  if (!member) return;
+  TMember changed = *member;
+  if (facts.account) changed.account = *facts.account;
+  if (facts.away) changed.away = *facts.away;
+  if (facts.real_name) changed.info2 = *facts.real_name;
+  if (changed == *member) return;
+  TMove move = ChangeMember(*member, [&](TMember& stored) { stored = std::move(changed); });
+  NotifyChanged(*member, move);
+}
+
 void TMemberList::SetMemberMode(std::string_view nick, char letter, bool value) {
   TMember* member = Find(nick);
   if (!member || (letter != 'o' && letter != 'v')) return;

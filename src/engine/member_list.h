@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,12 +29,22 @@ struct TMember {
   std::string host;
   std::string info1;  // the server, from the member information replies
   std::string info2;  // the real name, likewise
+  std::string account;  // the services account he is logged in to; empty: none or unknown
+  bool away = false;
   bool is_operator = false;
   bool has_voice = false;
   int group = kMemberGroupNone;
   int group_index = -1;  // 0-4 for user groups 1-5 when group is kMemberGroupUser
 
   bool operator==(const TMember&) const = default;
+};
+
+// What a server tells of a member besides his nick and address; what is
+// not set stays as it was.
+struct TMemberFacts {
+  std::optional<std::string> account;
+  std::optional<bool> away;
+  std::optional<std::string> real_name;
 };
 
 // The icon of a member's row: 2 operator, 1 voiced, 0 anyone else.
@@ -142,6 +153,7 @@ class TMemberList {
   void RemoveMember(std::string_view nick);
   // Any other member already holding the new nick is removed first.
   void RenameMember(std::string_view old_nick, std::string_view new_nick);
+  void SetMemberFacts(std::string_view nick, const TMemberFacts& facts);
   // letter 'o' (operator) or 'v' (voice).
   void SetMemberMode(std::string_view nick, char letter, bool value);
   const TMember* FindMember(std::string_view nick) const;

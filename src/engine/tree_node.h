@@ -6,6 +6,7 @@
 #include "display/line_store.h"
 #include "display/link_key.h"
 #include "display/log_file.h"
+#include "engine/recent_lines.h"
 
 namespace zeph {
 
@@ -34,6 +35,8 @@ class TTreeNode {
   const TLineStore& Log() const { return log_; }
   TLogFile& LogFile() { return log_file_; }
   const TLogFile& LogFile() const { return log_file_; }
+  // The last lines of the log, to know a line sent again.
+  TRecentLines& RecentLines() { return recent_lines_; }
 
   // The marks the tree shows in colour; selecting the node clears them.
   // Each change is announced to the node's observers.
@@ -69,6 +72,7 @@ class TTreeNode {
   TNodeSwitches switches_;
   TLineStore log_;
   TLogFile log_file_;
+  TRecentLines recent_lines_;
 };
 
 // Swaps a node with its neighbour one place up (-1) or down (1) in the

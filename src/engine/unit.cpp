@@ -11,6 +11,15 @@
 namespace zeph {
 namespace {
 
+// ISUPPORT's UTF8ONLY: the server takes nothing but UTF-8.
+bool AnnouncesUtf8Only(const TIrcMessage& m) {
+  if (m.numeric != 5) return false;
+  for (int i = 1; i + 1 < m.ParamCount(); ++i) {
+    if (m.Param(i) == "UTF8ONLY") return true;
+  }
+  return false;
+}
+
 // The configured host may carry a comment: «irc.example.net (ExampleNet)».
 std::string HostOf(const std::string& hostname) {
   return hostname.substr(0, hostname.find_first_of(" (),"));
@@ -167,6 +176,7 @@ void TUnit::DoConnect(bool first) {
 
 void TUnit::OnConnected() {
   line_drop_told_ = false;
+  oversized_tags_told_ = false;
   Register();
 }
 
@@ -327,6 +337,7 @@ void TUnit::OnDisconnected(bool by_user, bool timed_out) {
   seconds_since_ping_ = 0;
   replies_ = TSessionReplies();
   caps_.Reset();
+  batches_.Clear();
   // Decided before the notice, so that the tree and the commands see the
   // pending reconnection together with the lost connection.
   if (by_user) {
@@ -444,6 +455,14 @@ void TUnit::OnLineDropped() {
                            static_cast<int>(TByteBuffer::kMaxLine)));
 }
 
+// Like an overlong line, told once per connection.
+void TUnit::OnOversizedTags() {
+  if (oversized_tags_told_) return;
+  oversized_tags_told_ = true;
+  PrintSystem(StringPrintf(Sjis("%dバイトを超えるタグの付いた行を受信したため破棄しました"),
+                           static_cast<int>(TMessageTags::kMaxSection)));
+}
+
 void TUnit::OnSent(TOutgoingMessage& message) {
   std::string_view line = message.line;
   if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") line.remove_suffix(2);
@@ -458,12 +477,29 @@ void TUnit::ProtocolLog(bool sent, std::string_view wire_line) {
 
 void TUnit::Dispatch(TIrcMessage& m) {
   ProtocolLog(false, m.raw);
+  if (m.oversized_tags) {
+    OnOversizedTags();
+    return;
+  }
   DecodeReceived(m);
   if (caps_.Handle(m)) return;
+  if (batches_.Handle(m)) return;
+  event_ = ClassifyReceived(m, batches_, world_.Now());
+  event_nodes_.clear();
+  // Every line a user sends tells his account (account-tag).
+  if (const std::string* account = m.tags.Find("account"); account && !m.user.empty())
+    SetMemberFacts(m.nick, TMemberFacts{.account = *account == "*" ? std::string() : *account});
   // The welcome, or the end or absence of the message of the day when a
   // server sends no welcome, completes the login before the reply shows.
   if (m.numeric == 1 || m.numeric == 376 || m.numeric == 422) OnLoggedIn(m);
+  // The session speaks UTF-8 from here on; the entry's Encoding stays as
+  // the user set it, for other servers of the network.
+  if (session_encoding_ != kEncodingUtf8 && AnnouncesUtf8Only(m)) {
+    session_encoding_ = kEncodingUtf8;
+    PrintSystem(Sjis("サーバがUTF-8のみを受け付けるため、この接続ではUTF-8で送受信します"));
+  }
   world_.Protocol().OnReceived(*this, m);
+  event_ = TReceivedEvent();
 }
 
 void TUnit::AnswerPing(const std::string& server) {
@@ -478,6 +514,7 @@ void TUnit::RaiseMacroEvent(const TIrcMessage& event) {
 std::string TUnit::ExpandVariables(const std::string& text) { return world_.Macros().ExpandVariables(*this, text); }
 
 void TUnit::PlayEventSound(bool enabled, const std::string& file) {
+  if (IsQuietEvent()) return;
   if (enabled && !(Prefs().MuteOnAway && IsAway())) world_.Sound().PlaySound(file);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/irc_connection.h"
 #include "engine/nick_retries.h"
 #include "engine/own_address.h"
+#include "engine/received_event.h"
 #include "engine/rejoin_manager.h"
 #include "engine/session_replies.h"
 #include "engine/target_index.h"
@@ -164,6 +165,16 @@ class TUnit final : public TTreeNode,
   // the tree saved), and connect again.
   void TrustCertificate(const std::string& fingerprint, bool always);
 
+  // --- The received line being handled ---------------------------------
+  const TReceivedEvent& Event() const { return event_; }
+  // What the line causes stays quiet: it replays the past, or its target
+  // held it already. Such a line sounds, flashes and raises nothing.
+  bool IsQuietEvent() const { return event_.replay || event_.dropped || event_.own; }
+  void MarkOwnEvent() { event_.own = true; }
+  // The server sends our PRIVMSG and NOTICE back to us: they are shown
+  // from there, once, with the server's time.
+  bool EchoesOwnMessages() const { return caps_.IsEnabled("echo-message"); }
+
   // --- Targets ---------------------------------------------------------
   const std::vector<std::unique_ptr<TChannel>>& Channels() const { return channels_; }
   // Moves a target one place up (-1) or down (1) among the unit's targets;
@@ -204,6 +215,14 @@ class TUnit final : public TTreeNode,
   std::string_view CurrentNick() const override { return current_nick_; }
   const std::vector<std::string>& SelfMasks() const override;
   const std::array<TUserGroup, kUserGroupCount>& UserGroups() const override;
+  // What the server tells of a user reaches him in every target he is in.
+  void SetMemberFacts(std::string_view nick, const TMemberFacts& facts);
+  // His user and host changed (CHGHOST); auto-op looks at him again.
+  void ChangeMemberAddress(const std::string& nick, const std::string& user, const std::string& host);
+  // After a reconnection a channel asks the server's history for what was
+  // said since its last line (CHATHISTORY, where offered).
+  static constexpr int kHistoryLines = 500;
+  void RequestHistorySince(TChannel& channel, std::time_t since);
   // The "!" channels put into a JOIN and not yet joined (upper-cased).
   std::set<std::string>& SafeJoins() { return safe_joins_; }
 
@@ -278,6 +297,7 @@ class TUnit final : public TTreeNode,
   void OnSent(TOutgoingMessage& message) override;
   void OnError(const std::string& text) override;
   void OnLineDropped() override;
+  void OnOversizedTags();
   void OnCertificateRefused(const TPeerCertificate& certificate) override;
   // TCapOwner
   void SendNegotiation(const std::string& command, const std::string& argument) override;
@@ -315,6 +335,11 @@ class TUnit final : public TTreeNode,
   TChannel& CreateTarget(const TChannelConfig& config, TTargetKind kind);
   void SendJoinBatch(const std::string& names, const std::string& keys);
   void ProtocolLog(bool sent, std::string_view wire_line);
+  // Whether the node's log takes a line: not when it holds the line's
+  // message id, nor, for a replayed line, the same text at the same time.
+  bool IsNewLine(TTreeNode& node, const TLogLineSource& source);
+  // After a restart the log file's last lines are what the node held.
+  void LoadRecentLines(TTreeNode& node);
   // Every text of a received message into internal text, each read in the
   // encoding its own bytes show; names that came in the other encoding are
   // remembered with their bytes.
@@ -348,6 +373,12 @@ class TUnit final : public TTreeNode,
   TServerConfig config_;
   TIrcConnection connection_;
   TCapNegotiation caps_{*this};
+  TOpenBatches batches_;
+  TReceivedEvent event_;
+  // The nodes the current event printed to, whose message id it noted.
+  std::vector<TNodeId> event_nodes_;
+  std::string line_key_;  // IsNewLine's buffers
+  std::string line_key_spare_;
   // A certificate the user trusted for this run ("connect this once").
   std::string accepted_fingerprint_;
   // A server told us over plain text to use TLS on this port (STS): every
@@ -405,6 +436,7 @@ class TUnit final : public TTreeNode,
   int quit_countdown_ = 0;
   int seconds_since_ping_ = 0;
   bool line_drop_told_ = false;  // this connection's overlong line was reported
+  bool oversized_tags_told_ = false;
   bool delayed_connect_ = false;
   int delayed_connect_seconds_ = 0;
 };

@@ -26,6 +26,14 @@ void TUnit::SendMessage(const std::string& target, const std::string& text, TMes
   }
 }
 
+void TUnit::RequestHistorySince(TChannel& channel, std::time_t since) {
+  if (since == 0 || !(caps_.IsEnabled("draft/chathistory") || caps_.IsEnabled("chathistory"))) return;
+  SendCommand("CHATHISTORY",
+              "LATEST " + channel.WireName() + " timestamp=" + FormatServerTime(since) + " " +
+                  std::to_string(kHistoryLines),
+              std::string(), kDefaultPenalty, 0);
+}
+
 void TUnit::SendCtcpQuery(const std::string& target, const std::string& text) {
   SendCommand("PRIVMSG", target, Ctcp(text), kDefaultPenalty, 0);
 }

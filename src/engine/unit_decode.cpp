@@ -5,6 +5,7 @@
 
 #include "engine/channel_name.h"
 #include "engine/unit.h"
+#include "engine/irc_text.h"
 #include "platform/word_scan.h"
 
 namespace zeph {
@@ -87,7 +88,8 @@ void TUnit::NoteName(const TWireEncoding& wire, std::string_view name, std::stri
   foreign_names_.Note(name, raw, keep_bytes);
 }
 
-// Blank-separated nicks, each with at most one "@" or "+" before it.
+// Blank-separated nicks, each with its status prefixes before it and
+// perhaps its address after it.
 std::string TUnit::DecodeNickList(const TWireEncoding& wire, std::string_view list) {
   std::string out;
   for (size_t pos = 0; pos < list.size();) {
@@ -97,8 +99,12 @@ std::string TUnit::DecodeNickList(const TWireEncoding& wire, std::string_view li
     }
     size_t end = list.find(' ', pos);
     if (end == std::string_view::npos) end = list.size();
-    if (list[pos] == '@' || list[pos] == '+') out.push_back(list[pos++]);
-    out += DecodeName(wire, list.substr(pos, end - pos));
+    size_t prefixes = NamesPrefixLength(list.substr(pos, end - pos));
+    out.append(list.substr(pos, prefixes));
+    pos += prefixes;
+    size_t address = std::min(list.find('!', pos), end);
+    out += DecodeName(wire, list.substr(pos, address - pos));
+    if (address < end) out += wire.Decode(list.substr(address, end - address));
     pos = end;
   }
   return out;

@@ -1,8 +1,12 @@
 // How the unit prints: each event becomes a line in its own log (the unit
 // log, or a channel's), gated by the kind's settings, and a copy in the
 // shared console when the routing rule lets it through.
+#include <algorithm>
+
 #include "settings/preferences.h"
 #include "display/line_composition.h"
+#include "display/log_file_tail.h"
+#include "display/log_file_text.h"
 #include "engine/channel_name.h"
 #include "engine/unit.h"
 #include "engine/world.h"
@@ -43,7 +47,7 @@ TLogLineSource TUnit::ComposeSource(TLogKind log, TChannel* target, TMessageKind
                                    const std::string& text, const std::string& channel_name,
                                    const TLinkKey& link) const {
   TLineRequest request = LineRequest(log, target, kind, nick, channel_name);
-  request.time = world_.Now();
+  request.time = event_.time != 0 ? event_.time : world_.Now();
   TLinePieces pieces = ComposeLine(world_.Formats(), request, text);
 
   TLogLineSource source;
@@ -60,6 +64,36 @@ TLogLineSource TUnit::ComposeSource(TLogKind log, TChannel* target, TMessageKind
   return source;
 }
 
+void TUnit::LoadRecentLines(TTreeNode& node) {
+  TRecentLines& recent = node.RecentLines();
+  recent.SetLoaded();
+  if (!node.LogFile().Enabled()) return;
+  std::optional<std::filesystem::path> path = node.LogFile().PathNow();
+  if (!path) return;
+  for (const std::string& line : ReadLastLogLines(*path, TRecentLines::kCapacity)) recent.Note(0, RecentLineKey(line));
+}
+
+// A line is known by its text as its log file holds it, so the file's last
+// lines serve after a restart. One event may print several lines to one
+// log under its message id.
+bool TUnit::IsNewLine(TTreeNode& node, const TLogLineSource& source) {
+  TRecentLines& recent = node.RecentLines();
+  if (!recent.Loaded()) LoadRecentLines(node);
+  line_key_.clear();
+  AppendLogFileLine(source, line_key_, line_key_spare_);
+  std::uint64_t text = RecentLineKey(line_key_);
+  std::uint64_t id = event_.active ? RecentLineKey(event_.msgid) : 0;
+  bool noted_here = std::find(event_nodes_.begin(), event_nodes_.end(), node.Id()) != event_nodes_.end();
+  if ((recent.HoldsId(id) && !noted_here) || (event_.replay && recent.HoldsText(text))) {
+    event_.dropped = true;
+    return false;
+  }
+  recent.Note(id, text);
+  if (event_.active) recent.NoteServerTime(event_.time != 0 ? event_.time : world_.Now());
+  if (id != 0 && !noted_here) event_nodes_.push_back(node.Id());
+  return true;
+}
+
 const TLogLine* TUnit::AddOwnLine(TChannel* target, TMessageKind kind, const std::string& nick,
                                   const std::string& text, const std::string& channel_name, bool keyword_check,
                                   const TLinkKey& link, TLogLineSource* composed) {
@@ -67,6 +101,7 @@ const TLogLine* TUnit::AddOwnLine(TChannel* target, TMessageKind kind, const std
   TLogKind log = target ? TLogKind::Channel : TLogKind::Unit;
   TLogLineSource source = ComposeSource(log, target, kind, nick, text, channel_name, link);
   TTreeNode& node = target ? static_cast<TTreeNode&>(*target) : *this;
+  if (!IsNewLine(node, source)) return nullptr;
   bool keyword_switch = target ? target->KeywordSwitch() : KeywordSwitch();
   const TLogLine& line = node.Log().AddLine(source, keyword_check && keyword_switch);
   node.LogFile().WriteLine(source);
@@ -99,6 +134,7 @@ const TLogLine* TUnit::PrintLines(TChannel* target, TMessageKind kind, const std
                                   const TLinkKey& link) {
   TLogLineSource source;
   const TLogLine* line = AddOwnLine(target, kind, nick, text, channel_name, keyword_check, link, &source);
+  if (event_.dropped) return nullptr;
   TTreeNode& node = target ? static_cast<TTreeNode&>(*target) : *this;
   if (ConsoleCopyPasses(node, node.ConsoleSwitch()))
     AddConsoleLine(target, kind, nick, text, channel_name, keyword_check, link, line ? &source : nullptr);

@@ -145,3 +145,19 @@ void TUnit::ReorderTargets(const std::vector<TNodeId>& ids) {
 }
 
 }  // namespace zeph
+
+namespace zeph {
+
+void TUnit::SetMemberFacts(std::string_view nick, const TMemberFacts& facts) {
+  for (const auto& target : channels_) target->SetMemberFacts(nick, facts);
+}
+
+void TUnit::ChangeMemberAddress(const std::string& nick, const std::string& user, const std::string& host) {
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    TChannel& target = *channels_[i];
+    if (target.UpdateMember(nick, user, host) && target.IsChannel()) CheckAutoOp(target, nick, user, host);
+  }
+  if (IsOwnNick(nick)) NoteOwnAddress(user, host);
+}
+
+}  // namespace zeph

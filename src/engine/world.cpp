@@ -349,6 +349,7 @@ void TWorld::AfterLineAdded(TUnit& unit, TChannel* target, const TLogLineSource&
   origin.keyword_switch = keyword_switch;
   origin.current_nick = unit.Nick();
   origin.history_place = history_place;
+  origin.quiet = unit.IsQuietEvent();
   reactions_.AfterLineAdded(origin, source, line);
 }
 

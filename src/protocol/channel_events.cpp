@@ -90,21 +90,31 @@ void TChannelEvents::OnJoin(TUnit& unit, const TIrcMessage& m) {
   }
   TMember member{m.nick, m.user, m.host};
   member.is_operator = op;
+  TakeExtendedJoin(m, member);
   target->AddMember(member, true);
   unit.CheckAutoOp(*target, m.nick, m.user, m.host);
   unit.PrintToChannel(*target, TMessageKind::Join, m.nick, world_.Formats().FormatJoin(SenderOf(m), target->Name()));
+}
+
+// «JOIN #a account :Real Name» (extended-join): "*" for no account.
+void TChannelEvents::TakeExtendedJoin(const TIrcMessage& m, TMember& member) {
+  if (m.ParamCount() < 3) return;
+  member.account = m.Param(1) == "*" ? std::string() : m.Param(1);
+  member.info2 = m.Param(2);
 }
 
 void TChannelEvents::OnOwnJoin(TUnit& unit, const TIrcMessage& m, const std::string& channel,
                                const std::string& display, TChannel* target, bool op) {
   unit.NoteOwnAddress(m.user, m.host);
   if (!target) target = &unit.AdoptJoinedChannel(channel, display);
+  std::time_t last_line = target->RecentLines().LastServerTime();
   if (IsSafeChannel(channel)) target->SetWireName(channel);
   target->Activate();
   unit.PrintSystem(Sjis("チャンネルに入りました"), target);
   unit.PrintToChannel(*target, TMessageKind::Join, m.nick, world_.Formats().FormatJoin(SenderOf(m), target->Name()));
   TMember self{m.nick, m.user, m.host};
   self.is_operator = op;
+  TakeExtendedJoin(m, self);
   target->AddMember(self, true);
   if (world_.Preferences().FocusOnJoin) {
     world_.Select(&unit, target);
@@ -112,6 +122,7 @@ void TChannelEvents::OnOwnJoin(TUnit& unit, const TIrcMessage& m, const std::str
     world_.Select(&unit, target);
   }
   unit.Rejoins().Remove(display);
+  unit.RequestHistorySince(*target, last_line);
   if (IsSafeChannel(display) && !IsSafeCreate(display)) unit.SafeJoins().erase(IrcUpper(display));
 }
 
@@ -271,6 +282,10 @@ void TChannelEvents::OnTopic(TUnit& unit, const TIrcMessage& m) {
 
 void TChannelEvents::OnInvite(TUnit& unit, const TIrcMessage& m) {
   std::string channel = TrimRight(m.Param(1));
+  if (!unit.IsOwnNick(m.Param(0))) {
+    OnOthersInvited(unit, m, channel);
+    return;
+  }
   const TPreferences& prefs = world_.Preferences();
   unit.PrintInvitation(m.nick, world_.Formats().FormatInvite(SenderOf(m), channel), channel);
   unit.PlayEventSound(prefs.EnableInviteSound, prefs.InviteSoundFile);
@@ -280,6 +295,14 @@ void TChannelEvents::OnInvite(TUnit& unit, const TIrcMessage& m) {
   } else if (prefs.InviteAction == 1) {
     world_.Prompts().ShowInvitation(unit, m.nick, channel);
   }
+}
+
+// Someone of the channel invited another (invite-notify): told in the
+// channel, never acted on.
+void TChannelEvents::OnOthersInvited(TUnit& unit, const TIrcMessage& m, const std::string& channel) {
+  TChannel* target = unit.FindByWireName(channel);
+  if (target == nullptr) return;
+  unit.PrintToChannel(*target, TMessageKind::Inviting, m.nick, world_.Formats().FormatInviting(m.Param(0), target->Name()));
 }
 
 }  // namespace zeph

@@ -5,6 +5,7 @@
 namespace zeph {
 
 class TChannel;
+struct TMember;
 class TNumericReplies;
 class TUnit;
 class TWorld;
@@ -35,6 +36,8 @@ class TChannelEvents {
  private:
   void OnOwnJoin(TUnit& unit, const TIrcMessage& m, const std::string& channel, const std::string& display,
                  TChannel* target, bool op);
+  static void TakeExtendedJoin(const TIrcMessage& m, TMember& member);
+  void OnOthersInvited(TUnit& unit, const TIrcMessage& m, const std::string& channel);
   void OnChannelMode(TUnit& unit, const TIrcMessage& m, TChannel& target, const std::string& modes);
   // The sender of an event in a channel may have told us his address.
   void NoteSender(TUnit& unit, TChannel& target, const TIrcMessage& m);

@@ -54,6 +54,19 @@ void RaiseOwnEvent(TUnit& unit, const std::string& command, const std::string& t
   world.Macros().OnProgramEvent(unit, event);
 }
 
+void ReportUnsent(TUnit& unit, const std::string& targets, const std::string& unsent) {
+  std::string text = Sjis("一行に収まらないため送信できませんでした: ") + unsent;
+  std::string names = targets;
+  TChannel* target = unit.FindTarget(NextField(names, ','));
+  if (target) {
+    unit.PrintSystem(text, target);
+  } else {
+    unit.PrintSystem(text);
+  }
+}
+
+}  // namespace
+
 // Each name of the list that is one of our targets gets the line; the
 // others share one line in the unit log.
 void PrintOwnLine(TUnit& unit, const std::string& targets, TMessageKind kind, const std::string& text) {
@@ -72,19 +85,6 @@ void PrintOwnLine(TUnit& unit, const std::string& targets, TMessageKind kind, co
   if (!elsewhere.empty()) unit.PrintToUnit(kind, unit.Nick(), shown, elsewhere);
 }
 
-void ReportUnsent(TUnit& unit, const std::string& targets, const std::string& unsent) {
-  std::string text = Sjis("一行に収まらないため送信できませんでした: ") + unsent;
-  std::string names = targets;
-  TChannel* target = unit.FindTarget(NextField(names, ','));
-  if (target) {
-    unit.PrintSystem(text, target);
-  } else {
-    unit.PrintSystem(text);
-  }
-}
-
-}  // namespace
-
 std::string WireRoundTrip(const TUnit& unit, const std::string& text) {
   TWireEncoding wire = unit.Wire();
   if (wire.session_encoding == kEncodingUtf8 || wire.kana_method != 0) return text;
@@ -99,7 +99,7 @@ void SendOwnMessage(TUnit& unit, const std::string& target, const std::string& t
   // event of one piece may have closed one of them.
   for (const std::string& piece : split.pieces) {
     unit.SendMessage(target, piece, type);
-    PrintOwnLine(unit, target, KindOf(type), piece);
+    if (!unit.EchoesOwnMessages()) PrintOwnLine(unit, target, KindOf(type), piece);
     if (raise_events) RaiseOwnEvent(unit, EventCommand(type), target, piece);
   }
   if (!split.unsent.empty()) ReportUnsent(unit, target, split.unsent);

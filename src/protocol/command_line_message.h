@@ -15,6 +15,10 @@ namespace zeph {
 void SendOwnMessage(TUnit& unit, const std::string& target, const std::string& text, TUnit::TMessageType type,
                     bool raise_events);
 
+// Shows our own message in each target of the list that we have, and in
+// the unit log for the others.
+void PrintOwnLine(TUnit& unit, const std::string& targets, TMessageKind kind, const std::string& text);
+
 // Writes a line into a DCC chat; false when the chat is not connected.
 bool SendOwnChatLine(TUnit& unit, TChannel& chat, const std::string& text, TUnit::TMessageType type,
                      bool raise_events);

@@ -87,6 +87,7 @@ void TNumericReplies::OnWhoReply(TUnit& unit, const TIrcMessage& m) {
       member.info2 = realname;
       member.is_operator = Contains(flags, '@');
       member.has_voice = Contains(flags, '+');
+      member.away = Contains(flags, 'G');
       channel->AddMember(member, true);
     }
     return;
@@ -114,20 +115,20 @@ void TNumericReplies::OnNames(TUnit& unit, const TIrcMessage& m) {
   std::string names = TrimRight(m.Param(3));
   TChannel* channel = JoinedChannel(unit, name);
   if (channel && !channel->NamesComplete()) {
-    for (std::string& word : SplitWords(names)) {
-      bool op = word.front() == '@';
-      bool voice = !op && word.front() == '+';
-      if (op || voice) word.erase(0, 1);
-      if (word.empty()) continue;
+    for (const std::string& word : SplitWords(names)) {
+      TNamesEntry entry = ParseNamesEntry(word);
+      if (entry.nick.empty()) continue;
       // What we knew of the member (his address from a JOIN) stays; the
       // status is the server's.
-      const TMember* known = channel->Members().FindMember(word);
-      TMember member = known ? *known : TMember{word};
-      member.nick = word;
-      member.is_operator = op;
-      member.has_voice = voice;
+      const TMember* known = channel->Members().FindMember(entry.nick);
+      TMember member = known ? *known : TMember{entry.nick};
+      member.nick = entry.nick;
+      if (!entry.user.empty()) member.user = entry.user;
+      if (!entry.host.empty()) member.host = entry.host;
+      member.is_operator = entry.op;
+      member.has_voice = entry.voice;
       channel->AddMember(member, true);
-      if (word == unit.Nick()) channel->SetOperator(op);
+      if (entry.nick == unit.Nick()) channel->SetOperator(entry.op);
     }
   }
   PrintAbout(unit, channel, name, TMessageKind::NamesReply, world_.Formats().FormatNamesReply(name, names));

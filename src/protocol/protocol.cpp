@@ -4,6 +4,7 @@
 #include "engine/mode_letters.h"
 #include "engine/unit.h"
 #include "engine/world.h"
+#include "protocol/member_state_events.h"
 
 namespace zeph {
 TProtocol::TProtocol(TWorld& world)
@@ -25,6 +26,13 @@ const TProtocol::TRoute TProtocol::kRoutes[] = {
     {"ERROR", &Event<&TChannelEvents::OnError>},
     {"WALLOPS", &Event<&TChannelEvents::OnWallops>},
     {"KILL", &Event<&TChannelEvents::OnKill>},
+    {"ACCOUNT", &Plain<&OnAccountChange>},
+    {"AWAY", &Plain<&OnAwayChange>},
+    {"CHGHOST", &Plain<&OnHostChange>},
+    {"SETNAME", &Plain<&OnRealNameChange>},
+    {"FAIL", &Plain<&OnStandardReply>},
+    {"WARN", &Plain<&OnStandardReply>},
+    {"NOTE", &Plain<&OnStandardReply>},
 };
 
 TProtocol::THandler TProtocol::HandlerOf(const TIrcMessage& m) {
@@ -42,7 +50,7 @@ void TProtocol::OnReceived(TUnit& unit, TIrcMessage& message) {
 }
 
 void TProtocol::OfferToMacros(TUnit& unit, const TIrcMessage& message, bool keyword) {
-  if (world_.macros_stopped) return;
+  if (world_.macros_stopped || unit.IsQuietEvent()) return;
   unit.RaiseMacroEvent(message);
   if (keyword) {
     TIrcMessage event = message;

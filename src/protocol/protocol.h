@@ -38,6 +38,11 @@ class TProtocol final : public TProtocolHandler {
     (protocol.events_.*handler)(unit, message);
     return false;
   }
+  template <void (*handler)(TUnit&, const TIrcMessage&)>
+  static bool Plain(TProtocol&, TUnit& unit, TIrcMessage& message) {
+    handler(unit, message);
+    return false;
+  }
   template <bool (TIncomingMessages::*handler)(TUnit&, TIrcMessage&)>
   static bool Message(TProtocol& protocol, TUnit& unit, TIrcMessage& message) {
     return (protocol.incoming_.*handler)(unit, message);

@@ -61,9 +61,10 @@ TEST_F(ChannelRepliesTest, NamesAndWhoFillTheMemberList) {
   EXPECT_TRUE(SentIs({"MODE #c", "WHO #c"}));
   EXPECT_EQ(C().Members().MemberCount(), 4);
   EXPECT_TRUE(C().Members().FindMember("carol")->has_voice);
-  // Only the first mark counts; the second stays in the name.
-  ASSERT_NE(C().Members().FindMember("+dave"), nullptr);
-  EXPECT_TRUE(C().Members().FindMember("+dave")->is_operator);
+  // Every mark counts (multi-prefix).
+  ASSERT_NE(C().Members().FindMember("dave"), nullptr);
+  EXPECT_TRUE(C().Members().FindMember("dave")->is_operator);
+  EXPECT_TRUE(C().Members().FindMember("dave")->has_voice);
   EXPECT_TRUE(Contains(C().Log(), "*names : @me bob +carol @+dave"));
   EXPECT_FALSE(C().WhoComplete());
 

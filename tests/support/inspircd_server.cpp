@@ -60,6 +60,11 @@ bool TInspircdServer::Start(const TTestCertificates& certificates, bool with_ser
          << "<sslprofile name=\"clients\" provider=\"gnutls\" certfile=\"" << certificates.server.certificate
          << "\" keyfile=\"" << certificates.server.key << "\" hash=\"sha256\" requestclientcert=\"yes\">\n"
          << "<module name=\"sslinfo\">\n<module name=\"cap\">\n<module name=\"ircv3\">\n<module name=\"ircv3_capnotify\">\n"
+         << "<module name=\"ircv3_servertime\">\n<module name=\"ircv3_echomessage\">\n<module name=\"ircv3_batch\">\n"
+         << "<module name=\"ircv3_labeledresponse\">\n<module name=\"ircv3_msgid\">\n<module name=\"ircv3_ctctags\">\n"
+         << "<module name=\"ircv3_accounttag\">\n<module name=\"chghost\">\n<module name=\"ircv3_chghost\">\n"
+         << "<module name=\"ircv3_invitenotify\">\n<module name=\"namesx\">\n<module name=\"uhnames\">\n"
+         << "<module name=\"setname\">\n<setname operonly=\"no\">\n<module name=\"monitor\">\n"
          << "<module name=\"ircv3_sts\">\n<sts host=\"*\" port=\"" << tls_port_ << "\" duration=\"" << kStsDuration
          << "\">\n"
          << "<module name=\"sasl\">\n<sasl target=\"services.test\">\n<module name=\"services_account\">\n"

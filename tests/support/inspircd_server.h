@@ -10,7 +10,9 @@
 namespace zeph::test {
 
 // A real IRCv3 server (Debian's InspIRCd 3) on 127.0.0.1 with TLS, CAP,
-// cap-notify, STS and SASL, and on demand real services (Debian's
+// cap-notify, STS, SASL and the capabilities that change what a client
+// shows (server-time, echo-message, batch, msgid, account-tag, chghost,
+// invite-notify, multi-prefix, userhost-in-names, setname), and on demand real services (Debian's
 // atheme-services) linked to it, which hold the account kAccount with the
 // password kPassword and the client test certificate's fingerprint.
 class TInspircdServer {

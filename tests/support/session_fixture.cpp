@@ -75,6 +75,7 @@ std::vector<std::string> SessionTest::Sent() {
   Settle();
   std::vector<std::string> lines;
   const std::string& all = server_.Received();
+  if (sent_offset_ > all.size()) sent_offset_ = 0;  // the test cleared what the server received
   size_t pos;
   while ((pos = all.find("\r\n", sent_offset_)) != std::string::npos) {
     lines.push_back(all.substr(sent_offset_, pos - sent_offset_));
