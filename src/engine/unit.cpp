@@ -9,14 +9,10 @@
 #include "platform/string_printf.h"
 
 namespace zeph {
-namespace {
 
-// The configured host may carry a comment: «irc.example.net (ExampleNet)».
-std::string HostOf(const std::string& hostname) {
+std::string ConnectionHostOf(const std::string& hostname) {
   return hostname.substr(0, hostname.find_first_of(" (),"));
 }
-
-}  // namespace
 
 namespace {
 
@@ -147,7 +143,7 @@ void TUnit::ConnectAfter(int seconds) {
 
 void TUnit::DoConnect(bool first) {
   delayed_connect_ = false;
-  std::string host = HostOf(config_.hostname);
+  std::string host = ConnectionHostOf(config_.hostname);
   int port = StsPort(host).value_or(config_.port);
   if (first) {
     PrintSystem(StringPrintf(Sjis("%s:%dへ接続を試みます"), host.c_str(), port));

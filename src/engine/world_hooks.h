@@ -43,8 +43,11 @@ class TTitleView {
   virtual bool IsInBackground() const { return false; }
   virtual bool IsMainWindowActive() const { return false; }
   virtual void BlinkTitle() {}
-  // The tray balloon and the taskbar flash of the main window.
-  virtual void ShowBalloon(const std::string& title, const std::string& text) {}
+  // The balloon (a desktop notification, else the tray's) and the taskbar
+  // flash of the main window. Clicking the balloon leads to `source` (a
+  // target link: the unit log, channel or talk of the message); an empty
+  // key only brings the window back.
+  virtual void ShowBalloon(const std::string& title, const std::string& text, const TLinkKey& source) {}
   virtual void FlashTitle() {}
 };
 

@@ -179,7 +179,7 @@ void TUnitMacroHost::MenuCommand(const std::string& name) {
 
 void TUnitMacroHost::ShowBalloon(const std::string& title, const std::string& text) {
   unit_.World().TitleView().ShowBalloon(std::string(CutSjis(title, kBalloonTitleBytes)),
-                                        std::string(CutSjis(text, kBalloonTextBytes)));
+                                        std::string(CutSjis(text, kBalloonTextBytes)), TLinkKey());
 }
 
 }  // namespace zeph

@@ -27,6 +27,7 @@ void PlayMessageSound(TUnit& unit, bool enabled, const std::string& file);
 // that of the log the line went to. Asked first, so that a message builds
 // its heading only for a balloon that shows.
 bool ShowsMessageBalloon(TUnit& unit, bool console_switch);
-void ShowMessageBalloon(TUnit& unit, const std::string& heading, const std::string& text);
+// `target` is the channel or talk the message went to; null: the unit log.
+void ShowMessageBalloon(TUnit& unit, TChannel* target, const std::string& heading, const std::string& text);
 
 }  // namespace zeph

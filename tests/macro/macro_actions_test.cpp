@@ -69,7 +69,7 @@ class TRecordingWindow : public TMacroWindow, public TMacroCommands {
 class TRecordingView : public TTitleView, public TSoundOutput {
  public:
   std::vector<std::string> calls;
-  void ShowBalloon(const std::string& title, const std::string& text) override {
+  void ShowBalloon(const std::string& title, const std::string& text, const TLinkKey&) override {
     calls.push_back("balloon " + title + "/" + text);
   }
   void PlaySound(const std::string& file) override { calls.push_back("sound " + file); }

@@ -15,12 +15,14 @@ class TRecordingView : public TWorldView {
  public:
   std::vector<std::string> sounds;
   std::vector<std::string> balloons;  // heading, "|", text
+  std::vector<TLinkKey> balloon_sources;
   int flashes = 0;
   bool background = false;
 
   void PlaySound(const std::string& file) override { sounds.push_back(file); }
-  void ShowBalloon(const std::string& title, const std::string& text) override {
+  void ShowBalloon(const std::string& title, const std::string& text, const TLinkKey& source) override {
     balloons.push_back(title + "|" + text);
+    balloon_sources.push_back(source);
   }
   void FlashTitle() override { ++flashes; }
   bool IsInBackground() const override { return background; }

@@ -34,6 +34,9 @@
 
 #include "app/application.h"
 #include "app/command_registry.h"
+#include "app/widgets/help_key.h"
+#include "app/irc_link_open.h"
+#include "platform/qt/desktop_notifications.h"
 #include "app/widgets/mode_dialog.h"
 #include "app/main_commands.h"
 #include "app/tray_text.h"
@@ -97,6 +100,7 @@ CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
   BuildPanes();
   BuildMenus();
   BuildTray();
+  notifications_ = std::make_unique<TDesktopNotifications>();
   WireInput();
   blink_timer_.setInterval(1000);
   connect(&blink_timer_, &QTimer::timeout, this, [this] {
@@ -395,8 +399,23 @@ void CMainFrame::StopTitleSignals() {
   SetTrayIcon(kTrayNormal);
 }
 
-void CMainFrame::ShowBalloon(const std::string& title, const std::string& text) {
-  if (tray_ && tray_->isVisible()) tray_->showMessage(ToQString(title), ToQString(text));
+// The desktop's notification service first; without one, the tray balloon.
+void CMainFrame::ShowBalloon(const std::string& title, const std::string& text, const TLinkKey& source) {
+  QString heading = ToQString(title);
+  QString body = ToQString(text);
+  notifications_->Notify(heading, body, [this, source] { OpenBalloonSource(source); },
+                         [this, heading, body, source] { ShowTrayBalloon(heading, body, source); });
+}
+
+void CMainFrame::ShowTrayBalloon(const QString& title, const QString& text, const TLinkKey& source) {
+  if (!tray_ || !tray_->isVisible()) return;
+  tray_balloon_source_ = source;
+  tray_->showMessage(title, text);
+}
+
+void CMainFrame::OpenBalloonSource(const TLinkKey& source) {
+  RestoreAndActivate();
+  world_.OnLogLineAction(source);
 }
 
 void CMainFrame::PlaySound(const std::string& file) {
@@ -423,7 +442,6 @@ void CMainFrame::AskAboutCertificate(TUnit& unit, const TPeerCertificate& certif
 void CMainFrame::BuildTray() {
   tray_icons_ = {TrayIconOf(QColor(0x30, 0x60, 0xc0)), TrayIconOf(QColor(0xe0, 0x80, 0x00)),
                  TrayIconOf(QColor(0xd0, 0x20, 0x20))};
-  setWindowIcon(tray_icons_[kTrayNormal]);
   tray_ = std::make_unique<QSystemTrayIcon>(tray_icons_[kTrayNormal]);
   tray_menu_ = std::make_unique<QMenu>();
   std::vector<const TCommand*> tray_commands;
@@ -446,7 +464,7 @@ void CMainFrame::BuildTray() {
   });
   tray_->setContextMenu(tray_menu_.get());
   connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
-  connect(tray_.get(), &QSystemTrayIcon::messageClicked, this, &CMainFrame::RestoreAndActivate);
+  connect(tray_.get(), &QSystemTrayIcon::messageClicked, this, [this] { OpenBalloonSource(tray_balloon_source_); });
   UpdateTrayVisibility();
 }
 
@@ -655,12 +673,15 @@ void CMainFrame::ShowAbout() {
                          .arg(Q("日本語で話すための IRC クライアント")));
 }
 
-// The help topics are files under help/ in the application folder; without
-// them nothing opens.
-void CMainFrame::OpenHelp(const std::string& topic) {
-  QString path = ToQString(app_.Folders().application.string()) + QStringLiteral("/help/") + ToQString(topic);
-  if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void CMainFrame::OpenIrcUrl(const std::string& url) {
+  std::optional<TIrcLink> link = ParseIrcLink(url);
+  if (!link) return;
+  RestoreAndActivate();
+  OpenIrcLink(world_, *link, *this);
 }
+
+// Without the shipped page nothing opens.
+void CMainFrame::OpenHelp(const std::string& topic) { OpenHelpPage(topic); }
 
 void CMainFrame::EditServer(TNodeId unit) { RunServerPropertySheet(this, app_, unit); }
 
