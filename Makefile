@@ -5,8 +5,11 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
+DEB_BUILD ?= build-deb
 
-.PHONY: all deps build run test fuzz bench screenshots clean
+.PHONY: all deps build run test install deb fuzz bench screenshots clean
 
 all: build
 
@@ -25,6 +28,15 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j 2 --timeout 600
 
+# PREFIX as installed; DESTDIR stages the tree elsewhere (packaging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package from debian/, built by dpkg-buildpackage in $(DEB_BUILD)/,
+# checked with lintian and installed into a fresh root there.
+deb: deps
+	scripts/build-deb.sh $(DEB_BUILD)
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON
 	cmake --build $(FUZZ_BUILD)
@@ -39,4 +51,4 @@ screenshots: build
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)

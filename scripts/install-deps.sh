@@ -10,8 +10,11 @@ packages=(
   libgtest-dev googletest libgmock-dev
   ngircd dante-server inspircd atheme-services znc
   clang libclang-rt-14-dev libbenchmark-dev
-  locales socat
+  locales socat dbus-daemon
   fonts-noto-cjk qt6-translations-l10n
+  # the man page; validation of the installed desktop files; make deb
+  help2man desktop-file-utils appstream
+  debhelper dpkg-dev fakeroot lintian
 )
 
 sudo=""

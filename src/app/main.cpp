@@ -97,14 +97,18 @@ int Run(int argc, char** argv, TProgramOptions options) {
   app.LoadAllSettings();
 
   TSingleInstance instance(InstanceName(folders.user_name, folders.application.string()));
+  // A link goes to the copy that runs, whatever the single-instance setting.
+  if (!headless && !options.links.empty() && instance.HandOverLinks(options.links)) return 0;
   if (app.Preferences().ForceSingleApplicationInstance && !instance.Acquire()) return 0;
+  if (headless && !options.links.empty()) std::fprintf(stderr, "zephlora: links open only with the window\n");
+  if (!headless) instance.Listen();
 
   // Server names on the command line are the terminal's UTF-8; the tree's
   // names are internal text.
   std::vector<std::string> servers;
   for (const std::string& name : arguments.server_names) servers.push_back(cp932::FromUtf8(name));
   if (headless) return RunHeadless(app, loop, options, servers);
-  return RunDesktop(app, instance, servers);
+  return RunDesktop(app, instance, servers, options.links);
 }
 
 }  // namespace

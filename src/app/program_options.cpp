@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/irc_link.h"
+
 namespace zeph {
 
 TProgramOptions ReadProgramOptions(const std::vector<std::string>& words) {
@@ -15,6 +17,8 @@ TProgramOptions ReadProgramOptions(const std::vector<std::string>& words) {
       options.version = true;
     } else if (word == "--help" || word == "-h") {
       options.help = true;
+    } else if (IsIrcLink(word)) {
+      options.links.push_back(word);
     } else if (word.starts_with("--")) {
       if (options.unknown.empty()) options.unknown = word;
     } else {
@@ -25,12 +29,16 @@ TProgramOptions ReadProgramOptions(const std::vector<std::string>& words) {
 }
 
 std::string ProgramUsage(const std::string& home) {
-  return "usage: zephlora [--headless] [--verbose] [USER=profile] [SERVER=name ...]\n"
+  return "usage: zephlora [--headless] [--verbose] [USER=profile] [SERVER=name ...] [irc://link ...]\n"
          "\n"
          "  USER=profile   use the profile users/<profile>/ (default: \"default\")\n"
          "  SERVER=name    connect the server entry of that name at start-up instead of\n"
          "                 the AutoConnect entries; may be given several times (PROFILE=\n"
          "                 is the same); other key=value pairs are ignored\n"
+         "  irc://host[:port]/#channel, ircs://...\n"
+         "                 join the channel on that server, in the running copy\n"
+         "                 when there is one; a server not yet in the tree is\n"
+         "                 added after a confirmation\n"
          "  --headless     run without any window: connections, auto-join, reconnection\n"
          "                 and log files work; SIGINT or SIGTERM quits\n"
          "  --verbose      with --headless, print the console lines on standard output\n"

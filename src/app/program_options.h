@@ -13,11 +13,13 @@ struct TProgramOptions {
   bool version = false;
   bool help = false;
   std::string unknown;       // the first switch we do not know, if any
-  std::string command_line;  // everything that is not a switch
+  std::string command_line;  // everything that is not a switch or a link
+  std::vector<std::string> links;  // irc:// and ircs:// links, as given
 };
 
-// Words starting with "--" are switches; anything else is a pair (unknown
-// keys of pairs are ignored later, as the Windows client did).
+// Words starting with "--" are switches, irc:// and ircs:// words links;
+// anything else is a pair (unknown keys of pairs are ignored later, as the
+// Windows client did).
 TProgramOptions ReadProgramOptions(const std::vector<std::string>& words);
 
 // The usage text, in the terminal's UTF-8; `home` names the application

@@ -9,6 +9,11 @@
 #include "platform/string_printf.h"
 
 namespace zeph {
+
+std::string ConnectionHostOf(const std::string& hostname) {
+  return hostname.substr(0, hostname.find_first_of(" (),"));
+}
+
 namespace {
 
 // ISUPPORT's UTF8ONLY: the server takes nothing but UTF-8.
@@ -19,15 +24,6 @@ bool AnnouncesUtf8Only(const TIrcMessage& m) {
   }
   return false;
 }
-
-// The configured host may carry a comment: «irc.example.net (ExampleNet)».
-std::string HostOf(const std::string& hostname) {
-  return hostname.substr(0, hostname.find_first_of(" (),"));
-}
-
-}  // namespace
-
-namespace {
 
 TNodeSwitches SwitchesOf(const TPreferences& prefs) {
   return TNodeSwitches{prefs.ServerUpdate, prefs.ServerAllLog, prefs.ServerKeyword};
@@ -156,7 +152,7 @@ void TUnit::ConnectAfter(int seconds) {
 
 void TUnit::DoConnect(bool first) {
   delayed_connect_ = false;
-  std::string host = HostOf(config_.hostname);
+  std::string host = ConnectionHostOf(config_.hostname);
   int port = StsPort(host).value_or(config_.port);
   if (first) {
     PrintSystem(StringPrintf(Sjis("%s:%dへ接続を試みます"), host.c_str(), port));

@@ -35,6 +35,10 @@ struct TPreferences;
 
 enum class TUnitState { Idle = 0, Connecting = 1, Connected = 2, LoggedIn = 3 };
 
+// The host a unit connects to: the configured one may carry a comment,
+// «irc.example.net (ExampleNet)».
+std::string ConnectionHostOf(const std::string& hostname);
+
 // A channel name with the key to join it.
 using TJoinEntry = std::pair<std::string, std::string>;
 
@@ -267,6 +271,11 @@ class TUnit final : public TTreeNode,
 
   // --- Joining, member information, retries -------------------------------
   int AutoJoinAtLogin();
+  // A channel to join once at the next login, besides the listed ones (a
+  // link opened while the unit was offline).
+  void JoinAtNextLogin(std::string channel, std::string key) {
+    joins_at_login_.emplace_back(std::move(channel), std::move(key));
+  }
   void JoinChannels(const std::vector<TJoinEntry>& list);
   TWhoQueue& WhoQueue() { return who_queue_; }
   TRejoinManager& Rejoins() { return rejoins_; }
@@ -288,6 +297,8 @@ class TUnit final : public TTreeNode,
   void PlayEventSound(bool enabled, const std::string& file);
 
  private:
+  // The auto-join entries, or after a reconnection the channels we were in.
+  int JoinListedAtLogin();
   void Changed() override;
   // TIrcConnectionListener
   void OnConnected() override;
@@ -431,6 +442,7 @@ class TUnit final : public TTreeNode,
   int login_countdown_ = 0;
   bool rejoin_pending_ = false;
   std::vector<TJoinEntry> rejoin_list_;
+  std::vector<TJoinEntry> joins_at_login_;
   bool closing_ = false;
   bool quit_pending_ = false;
   int quit_countdown_ = 0;

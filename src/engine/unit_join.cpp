@@ -14,6 +14,12 @@ constexpr size_t kJoinBytes = 480;
 }  // namespace
 
 int TUnit::AutoJoinAtLogin() {
+  std::vector<TJoinEntry> asked = std::exchange(joins_at_login_, {});
+  JoinChannels(asked);
+  return static_cast<int>(asked.size()) + JoinListedAtLogin();
+}
+
+int TUnit::JoinListedAtLogin() {
   if (rejoin_pending_) {
     if (Prefs().ForceAutoJoin) {
       // The rejoin list holds the names the server used («#jp:*.jp» for

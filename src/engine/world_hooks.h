@@ -43,9 +43,13 @@ class TTitleView {
   virtual bool IsInBackground() const { return false; }
   virtual bool IsMainWindowActive() const { return false; }
   virtual void BlinkTitle() {}
-  // The tray balloon, shown for `milliseconds`, or removed; the taskbar
-  // flash of the main window.
-  virtual void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) {}
+  // The balloon (a desktop notification, else the tray's), shown for
+  // `milliseconds`, or removed; the taskbar flash of the main window.
+  // Clicking the balloon leads to `source` (a target link: the unit log,
+  // channel or talk of the message); an empty key only brings the window
+  // back.
+  virtual void ShowBalloon(const std::string& title, const std::string& text, int milliseconds,
+                           const TLinkKey& source) {}
   virtual void HideBalloon() {}
   virtual void FlashTitle() {}
 };

@@ -192,7 +192,7 @@ void TUnitMacroHost::ShowBalloon(const std::string& title, const std::string& te
     return;
   }
   view.ShowBalloon(std::string(CutSjis(title, kBalloonTitleBytes)), std::string(CutSjis(text, kBalloonTextBytes)),
-                   kMacroBalloonMs);
+                   kMacroBalloonMs, TLinkKey());
 }
 
 }  // namespace zeph

@@ -41,8 +41,8 @@ bool ShowsMessageBalloon(TUnit& unit, bool console_switch) {
   return !prefs.BalloonFollowsAllLog || console_switch;
 }
 
-void ShowMessageBalloon(TUnit& unit, const std::string& heading, const std::string& text) {
-  unit.World().TitleView().ShowBalloon(heading, text, kMessageBalloonMs);
+void ShowMessageBalloon(TUnit& unit, TChannel* target, const std::string& heading, const std::string& text) {
+  unit.World().TitleView().ShowBalloon(heading, text, kMessageBalloonMs, TLinkKey::ForTarget(unit.Id(), target ? target->Id() : kNoNode));
 }
 
 }  // namespace zeph

@@ -29,6 +29,7 @@ void PlayMessageSound(TUnit& unit, bool enabled, const std::string& file);
 bool ShowsMessageBalloon(TUnit& unit, bool console_switch);
 // How long a message's balloon stays.
 inline constexpr int kMessageBalloonMs = 10000;
-void ShowMessageBalloon(TUnit& unit, const std::string& heading, const std::string& text);
+// `target` is the channel or talk the message went to; null: the unit log.
+void ShowMessageBalloon(TUnit& unit, TChannel* target, const std::string& heading, const std::string& text);
 
 }  // namespace zeph

@@ -47,7 +47,7 @@ bool TMessageDisplay::ShowInChannel(TUnit& unit, const TIncoming& in) {
     bool to_channel = channel ? channel->IsChannel() : IsChannelName(in.target, kServerChannelPrefixes);
     std::string heading =
         to_channel ? world_.Formats().FormatChannelPrefix(channel ? channel->Name() : in.target) + in.nick : in.nick;
-    ShowMessageBalloon(unit, heading, in.text);
+    ShowMessageBalloon(unit, channel, heading, in.text);
   }
   return keyword;
 }
@@ -73,7 +73,7 @@ bool TMessageDisplay::ShowInTalk(TUnit& unit, const TIncoming& in) {
   const TPreferences& prefs = unit.Prefs();
   if (!(opened && prefs.EnableTalkSound) && !KeywordSoundPlays(unit, keyword))
     PlayMessageSound(unit, prefs.EnableTalkMessageSound, prefs.TalkMessageSoundFile);
-  if (ShowsMessageBalloon(unit, talk->ConsoleSwitch())) ShowMessageBalloon(unit, in.nick, in.text);
+  if (ShowsMessageBalloon(unit, talk->ConsoleSwitch())) ShowMessageBalloon(unit, talk, in.nick, in.text);
   return keyword;
 }
 

@@ -69,7 +69,7 @@ class TRecordingWindow : public TMacroWindow, public TMacroCommands {
 class TRecordingView : public TTitleView, public TSoundOutput {
  public:
   std::vector<std::string> calls;
-  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override {
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds, const TLinkKey&) override {
     calls.push_back("balloon " + title + "/" + text + " " + std::to_string(milliseconds));
   }
   void HideBalloon() override { calls.push_back("no balloon"); }

@@ -187,6 +187,7 @@ TEST_F(IncomingChannelTest, TheBalloonAndTheTitleFlash) {
   view_.background = true;
   Receive(":a!ua@ha PRIVMSG #c :behind");
   EXPECT_EQ(view_.balloons, (Lines{"<#c> a|behind"}));
+  EXPECT_EQ(view_.balloon_sources.back(), TLinkKey::ForTarget(unit_->Id(), C().Id()));  // a click leads there
   EXPECT_EQ(view_.flashes, 1);
   Receive(":a!ua@ha NOTICE #c :a notice");  // balloon, but nothing unread
   EXPECT_EQ(view_.balloons.size(), 2u);

@@ -16,12 +16,15 @@ class TRecordingView : public TWorldView {
  public:
   std::vector<std::string> sounds;
   std::vector<std::string> balloons;  // heading, "|", text
+  std::vector<TLinkKey> balloon_sources;
   int flashes = 0;
   bool background = false;
 
   void PlaySound(const std::string& file) override { sounds.push_back(file); }
-  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override {
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds,
+                   const TLinkKey& source) override {
     balloons.push_back(title + "|" + text + (milliseconds == kMessageBalloonMs ? "" : "|" + std::to_string(milliseconds)));
+    balloon_sources.push_back(source);
   }
   void HideBalloon() override { balloons.push_back("hidden"); }
   void FlashTitle() override { ++flashes; }

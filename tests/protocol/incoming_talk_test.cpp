@@ -83,6 +83,7 @@ TEST_F(IncomingTalkTest, ABalloonNamesTheSender) {
   view_.background = true;
   Receive(":bob!ub@bob.host PRIVMSG me :\x01""ACTION waves\x01");
   EXPECT_EQ(view_.balloons, (Lines{"bob|waves"}));
+  EXPECT_EQ(view_.balloon_sources.back(), TLinkKey::ForTarget(unit_->Id(), Talk()->Id()));
   EXPECT_TRUE(Contains(Talk()->Log(), "(bob) waves"));
 }
 

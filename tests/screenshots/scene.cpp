@@ -1,7 +1,10 @@
 #include "screenshots/scene.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPixmap>
+#include <cstdlib>
 
 namespace zeph::test {
 namespace {
@@ -21,7 +24,15 @@ bool SaveScene(QWidget& widget, const std::string& name) {
   widget.show();
   QApplication::processEvents();
   std::filesystem::path path = SceneFolder() / (name + ".png");
-  return widget.grab().save(QString::fromStdString(path.string()), "PNG");
+  QPixmap picture = widget.grab();
+  // On a screen of higher density the picture has the screen's pixels, not
+  // the window's logical ones scaled up.
+  if (const char* scale = std::getenv("ZEPH_EXPECT_SCALE")) {
+    qreal ratio = std::atof(scale);
+    EXPECT_EQ(widget.devicePixelRatioF(), ratio);
+    EXPECT_EQ(picture.size(), widget.size() * ratio);
+  }
+  return picture.save(QString::fromStdString(path.string()), "PNG");
 }
 
 }  // namespace zeph::test

@@ -33,6 +33,9 @@
 
 #include "app/application.h"
 #include "app/command_registry.h"
+#include "app/widgets/help_key.h"
+#include "app/irc_link_open.h"
+#include "platform/qt/desktop_notifications.h"
 #include "app/widgets/mode_dialog.h"
 #include "app/main_commands.h"
 #include "app/tray_text.h"
@@ -101,6 +104,7 @@ CMainFrame::CMainFrame(TApplication& app, QWidget* parent)
   BuildPanes();
   BuildMenus();
   BuildTray();
+  notifications_ = std::make_unique<TDesktopNotifications>();
   WireInput();
   blink_timer_.setInterval(1000);
   connect(&blink_timer_, &QTimer::timeout, this, [this] {
@@ -407,17 +411,36 @@ void CMainFrame::StopTitleSignals() {
   SetTrayIcon(kTrayNormal);
 }
 
-void CMainFrame::ShowBalloon(const std::string& title, const std::string& text, int milliseconds) {
-  if (tray_ && tray_->isVisible())
-    tray_->showMessage(ToQString(title), ToQString(text), QSystemTrayIcon::Information, milliseconds);
+// The desktop's notification service first; without one, the tray balloon.
+void CMainFrame::ShowBalloon(const std::string& title, const std::string& text, int milliseconds,
+                             const TLinkKey& source) {
+  QString heading = ToQString(title);
+  QString body = ToQString(text);
+  notifications_->Notify(heading, body, milliseconds, [this, source] { OpenBalloonSource(source); },
+                         [this, heading, body, milliseconds, source] {
+                           ShowTrayBalloon(heading, body, milliseconds, source);
+                         });
 }
 
 // The tray has no call to take a balloon back; taking the icon away and
 // back does.
 void CMainFrame::HideBalloon() {
+  notifications_->CloseAll();
   if (!tray_ || !tray_->isVisible()) return;
   tray_->hide();
   tray_->show();
+}
+
+void CMainFrame::ShowTrayBalloon(const QString& title, const QString& text, int milliseconds,
+                                 const TLinkKey& source) {
+  if (!tray_ || !tray_->isVisible()) return;
+  tray_balloon_source_ = source;
+  tray_->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
+}
+
+void CMainFrame::OpenBalloonSource(const TLinkKey& source) {
+  RestoreAndActivate();
+  world_.OnLogLineAction(source);
 }
 
 void CMainFrame::PlaySound(const std::string& file) {
@@ -444,8 +467,6 @@ void CMainFrame::AskAboutCertificate(TUnit& unit, const TPeerCertificate& certif
 void CMainFrame::BuildTray() {
   tray_icons_ = {TrayIconOf(QColor(0x30, 0x60, 0xc0)), TrayIconOf(QColor(0xe0, 0x80, 0x00)),
                  TrayIconOf(QColor(0xd0, 0x20, 0x20))};
-  // Every window of the program (the wizard, the DCC window, ...) shows it.
-  QApplication::setWindowIcon(tray_icons_[kTrayNormal]);
   tray_ = std::make_unique<QSystemTrayIcon>(tray_icons_[kTrayNormal]);
   tray_menu_ = std::make_unique<QMenu>();
   std::vector<const TCommand*> tray_commands;
@@ -468,7 +489,7 @@ void CMainFrame::BuildTray() {
   });
   tray_->setContextMenu(tray_menu_.get());
   connect(tray_.get(), &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
-  connect(tray_.get(), &QSystemTrayIcon::messageClicked, this, &CMainFrame::RestoreAndActivate);
+  connect(tray_.get(), &QSystemTrayIcon::messageClicked, this, [this] { OpenBalloonSource(tray_balloon_source_); });
   UpdateTrayVisibility();
 }
 
@@ -686,12 +707,15 @@ void CMainFrame::ShowAbout() {
                          .arg(Q("日本語で話すための IRC クライアント")));
 }
 
-// The help topics are files under help/ in the application folder; without
-// them nothing opens.
-void CMainFrame::OpenHelp(const std::string& topic) {
-  QString path = ToQString(app_.Folders().application.string()) + QStringLiteral("/help/") + ToQString(topic);
-  if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void CMainFrame::OpenIrcUrl(const std::string& url) {
+  std::optional<TIrcLink> link = ParseIrcLink(url);
+  if (!link) return;
+  RestoreAndActivate();
+  OpenIrcLink(world_, *link, *this);
 }
+
+// Without the shipped page nothing opens.
+void CMainFrame::OpenHelp(const std::string& topic) { OpenHelpPage(topic); }
 
 void CMainFrame::EditServer(TNodeId unit) { RunServerPropertySheet(this, app_, unit); }
 

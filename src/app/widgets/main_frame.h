@@ -33,6 +33,7 @@ class QSoundEffect;
 namespace zeph {
 
 class TApplication;
+class TDesktopNotifications;
 class TDccWindows;
 class THistoryWindow;
 class TMemberInfoWindows;
@@ -70,6 +71,9 @@ class CMainFrame final : public QMainWindow,
   void StoreLayout();
   // Brought back from the tray, a minimised state or another desktop.
   void RestoreAndActivate();
+  // An irc:// or ircs:// link handed to the program; a malformed one does
+  // nothing.
+  void OpenIrcUrl(const std::string& url);
   // The tray icon's click rule; true when it brought the window back.
   bool OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   // Runs when the servers had their chance to close: the program ends.
@@ -119,7 +123,8 @@ class CMainFrame final : public QMainWindow,
   bool IsInBackground() const override;
   bool IsMainWindowActive() const override;
   void BlinkTitle() override;
-  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds) override;
+  void ShowBalloon(const std::string& title, const std::string& text, int milliseconds,
+                   const TLinkKey& source) override;
   void HideBalloon() override;
   void FlashTitle() override;
   // TSoundOutput
@@ -163,6 +168,10 @@ class CMainFrame final : public QMainWindow,
   void StopTitleSignals();
   void UpdateTrayVisibility();
   void SetTrayIcon(int which);
+  // Where a notification or tray balloon was raised for: clicked, it
+  // brings the window back there.
+  void ShowTrayBalloon(const QString& title, const QString& text, int milliseconds, const TLinkKey& source);
+  void OpenBalloonSource(const TLinkKey& source);
 
   bool Confirm(const QString& text);
   bool AskText(const QString& title, const QString& label, QString* text);
@@ -307,6 +316,8 @@ class CMainFrame final : public QMainWindow,
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QMenu> tray_menu_;
   std::vector<QIcon> tray_icons_;
+  std::unique_ptr<TDesktopNotifications> notifications_;
+  TLinkKey tray_balloon_source_;
   QTimer blink_timer_;
   bool flashing_ = false;
   bool blinking_ = false;

@@ -219,6 +219,7 @@ bool RunSettingsDialog(QWidget* parent, TApplication& app, TSettingsServices ser
   std::vector<std::function<void()>> apply;
 
   QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("TPreferencesDialog"));
   dialog.setWindowTitle(Q("設定"));
   dialog.resize(720, 520);
   auto* layout = new QVBoxLayout(&dialog);

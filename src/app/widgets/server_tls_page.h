@@ -15,6 +15,7 @@ namespace zeph {
 // The server property sheet's page for secure connections: TLS with the
 // trusted fingerprint and the client certificate, and the SASL login.
 class TServerTlsPage final : public QWidget {
+  Q_OBJECT
  public:
   // `port` is the connection page's port box, which the TLS switch moves
   // between the standard ports.

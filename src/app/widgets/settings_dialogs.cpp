@@ -77,6 +77,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
     config.keyword = unit->KeywordSwitch();
   }
   QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("TServerPropertyDialog"));
   dialog.setWindowTitle(unit ? Q("サーバのプロパティ") : Q("サーバを追加"));
   auto* layout = new QVBoxLayout(&dialog);
   auto* pages = new QTabWidget(&dialog);

@@ -69,9 +69,12 @@ void TLogView::PaintBackground(QPainter& painter) {
     if (rect.size() == picture_.size()) {
       painter.drawPixmap(rect.topLeft(), picture_);
     } else {
-      // Scaled once per size: painting only copies it.
-      if (scaled_size_ != rect.size() || scaled_picture_.isNull()) {
-        scaled_picture_ = picture_.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      // Scaled once per size, to the screen's own pixels so that it stays
+      // sharp on a high-density screen: painting only copies it.
+      qreal ratio = devicePixelRatioF();
+      if (scaled_size_ != rect.size() || scaled_picture_.isNull() || scaled_picture_.devicePixelRatio() != ratio) {
+        scaled_picture_ = picture_.scaled(rect.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_picture_.setDevicePixelRatio(ratio);
         scaled_size_ = rect.size();
       }
       painter.drawPixmap(rect.topLeft(), scaled_picture_);

@@ -19,13 +19,20 @@ TScreenBackground ScreenBackground(const TLoadedBackground& loaded) {
 }
 
 // The inactive group too: the selection keeps its colours when another
-// window has the focus.
+// window has the focus. Every role drawn over the pane's background takes
+// the text colour: a dark desktop palette would otherwise leave light
+// branch marks and hints on a light pane.
 void ApplyItemLook(QWidget& widget, const QFont& font, std::uint32_t text, std::uint32_t back,
                    const TColorPair* selected) {
   QPalette palette = widget.palette();
+  QColor hint = ScreenColor(text);
+  hint.setAlpha(128);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     palette.setColor(group, QPalette::Base, ScreenColor(back));
+    palette.setColor(group, QPalette::AlternateBase, ScreenColor(back));
     palette.setColor(group, QPalette::Text, ScreenColor(text));
+    palette.setColor(group, QPalette::WindowText, ScreenColor(text));
+    palette.setColor(group, QPalette::PlaceholderText, hint);
     if (!selected) continue;
     palette.setColor(group, QPalette::Highlight, ScreenColor(selected->back));
     palette.setColor(group, QPalette::HighlightedText, ScreenColor(selected->text));
