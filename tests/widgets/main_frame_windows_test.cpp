@@ -11,6 +11,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "app/widgets/first_start_wizard.h"
+#include "app/widgets/program_icon.h"
 #include "app/widgets/text_prompt.h"
 #include "dcc/widgets/dcc_window.h"
 #include "widgets/main_frame_fixture.h"
@@ -52,6 +53,9 @@ TEST_F(MainFrameTest, PromptsShowTheirWholeCaptionAndWindowsTheIcon) {
   EXPECT_EQ(prompt->cancelButtonText(), QString::fromUtf8("キャンセル"));
   prompt->reject();
 
+  // The desktop start gives the application the program's icon before the
+  // wizard runs; no window may lose it.
+  QApplication::setWindowIcon(ProgramIcon());
   EXPECT_FALSE(TFirstStartWizard(*app_).windowIcon().isNull());
   EXPECT_FALSE(TDccWindow(app_->Dcc().Manager(), app_->Preferences()).windowIcon().isNull());
 }
