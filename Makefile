@@ -2,11 +2,12 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WIN_BUILD  ?= build-win
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: all deps build run test fuzz bench screenshots clean
+.PHONY: all deps build run test windows-deps windows windows-test fuzz bench screenshots clean
 
 all: build
 
@@ -25,6 +26,24 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j 2 --timeout 600
 
+# The Qt-free core cross-built for Windows, its tests run under Wine.
+windows-deps:
+	scripts/install-windows-deps.sh
+	scripts/build-windows-deps.sh $(WIN_BUILD)/deps
+
+$(WIN_BUILD)/build.ninja:
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZEPH_WINDOWS_DEPS=$(abspath $(WIN_BUILD))/deps \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
+
+windows: windows-deps $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j 2
+
+windows-test: windows
+	scripts/wine-prefix.sh $(WIN_BUILD)/wine
+	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all \
+	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON
 	cmake --build $(FUZZ_BUILD)
@@ -39,4 +58,4 @@ screenshots: build
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WIN_BUILD)

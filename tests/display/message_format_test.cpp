@@ -14,6 +14,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_writer.h"
 #include "display/message_kind.h"
+#include "platform/local_time.h"
 #include "platform/sjis.h"
 #include "support/environment.h"
 #include "support/local_time.h"
@@ -406,7 +407,7 @@ TEST(MessageFormatTest, SavedSettingsLoadBackUnchanged) {
 
 std::string Strftime(const char* format, std::time_t when) {
   std::tm tm{};
-  localtime_r(&when, &tm);
+  LocalTime(when, &tm);
   char buffer[64];
   size_t length = std::strftime(buffer, sizeof buffer, format, &tm);
   return std::string(buffer, length);
