@@ -24,3 +24,6 @@ add_link_options(-static)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Windows 7 and later (WSAPoll, inet_pton); no min and max macros.
+add_compile_definitions(_WIN32_WINNT=0x0601 NOMINMAX)

@@ -463,7 +463,12 @@ TEST(MessageFormatTest, TimePieceIsShiftJisWhateverTheLocale) {
     std::string name = std::setlocale(LC_ALL, nullptr);
     ~TSavedLocale() { std::setlocale(LC_ALL, name.c_str()); }
   } saved;
-  for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8", "C"}) {
+#ifdef _WIN32  // the C runtime's names
+  const char* locales[] = {"Japanese_Japan.932", "C"};
+#else
+  const char* locales[] = {"ja_JP.UTF-8", "C.UTF-8", "C"};
+#endif
+  for (const char* locale : locales) {
     if (std::setlocale(LC_ALL, locale) == nullptr)
       ZEPH_SKIP_OR_FAIL(std::string("no locale ") + locale + " here (scripts/install-deps.sh makes ja_JP.UTF-8)");
     EXPECT_EQ(format.FormatTime(kNoon + 60), expected) << locale;  // a new second: formatted again

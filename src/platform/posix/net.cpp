@@ -1,77 +1,16 @@
-#include "platform/net.h"
-
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/net.h"
+#include "platform/socket_api.h"
 
 namespace zeph::net {
 namespace {
 
-socklen_t FillSockaddr(const TNetAddress& address, uint16_t port, sockaddr_storage* out) {
-  std::memset(out, 0, sizeof *out);
-  if (address.family == AF_INET6) {
-    auto* in6 = reinterpret_cast<sockaddr_in6*>(out);
-    in6->sin6_family = AF_INET6;
-    in6->sin6_port = htons(port);
-    std::memcpy(&in6->sin6_addr, address.bytes, 16);
-    return sizeof *in6;
-  }
-  auto* in4 = reinterpret_cast<sockaddr_in*>(out);
-  in4->sin_family = AF_INET;
-  in4->sin_port = htons(port);
-  in4->sin_addr.s_addr = address.Ipv4();
-  return sizeof *in4;
-}
-
-void ReadSockaddr(const sockaddr_storage& in, TNetAddress* address, uint16_t* port) {
-  if (in.ss_family == AF_INET6) {
-    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&in);
-    address->family = AF_INET6;
-    std::memcpy(address->bytes, &in6->sin6_addr, 16);
-    *port = ntohs(in6->sin6_port);
-  } else {
-    const auto* in4 = reinterpret_cast<const sockaddr_in*>(&in);
-    *address = TNetAddress::FromIpv4(in4->sin_addr.s_addr);
-    *port = ntohs(in4->sin_port);
-  }
-}
-
-int LastError() {
-  int code = ErrorFromErrno(errno);
-  return code != 0 ? code : -1;
-}
-
-}  // namespace
-
-TNetAddress TNetAddress::FromIpv4(uint32_t network_order) {
-  TNetAddress a;
-  a.family = AF_INET;
-  std::memcpy(a.bytes, &network_order, 4);
-  return a;
-}
-
-bool TNetAddress::IsIpv4() const { return family == AF_INET; }
-
-uint32_t TNetAddress::Ipv4() const {
-  if (family != AF_INET) return 0;
-  uint32_t v;
-  std::memcpy(&v, bytes, 4);
-  return v;
-}
-
-std::string TNetAddress::ToText() const {
-  char text[INET6_ADDRSTRLEN] = "";
-  if (family == AF_INET || family == AF_INET6) inet_ntop(family, bytes, text, sizeof text);
-  return text;
-}
-
+// Maps an errno value to the Windows Sockets number; -1 when there is none.
 int ErrorFromErrno(int err) {
   switch (err) {
     case EINTR: return 10004;
@@ -117,6 +56,13 @@ int ErrorFromErrno(int err) {
   }
 }
 
+}  // namespace
+
+int LastError() {
+  int code = ErrorFromErrno(errno);
+  return code != 0 ? code : -1;
+}
+
 bool InitSocketLibrary() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -142,13 +88,6 @@ int AcceptConnection(int listen_fd, TNetAddress* peer, uint16_t* peer_port, int*
   return fd;
 }
 
-int StartConnect(int fd, const TNetAddress& address, uint16_t port) {
-  sockaddr_storage to;
-  socklen_t length = FillSockaddr(address, port, &to);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&to), length) == 0) return 0;
-  return LastError();
-}
-
 int PendingError(int fd) {
   int err = 0;
   socklen_t length = sizeof err;
@@ -162,19 +101,6 @@ int EnableAddressReuse(int fd) {
   int on = 1;
   return setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 ? 0 : LastError();
 }
-
-int DisableSendDelay(int fd) {
-  int on = 1;
-  return setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0 ? 0 : LastError();
-}
-
-int BindSocket(int fd, const TNetAddress& address, uint16_t port) {
-  sockaddr_storage at;
-  socklen_t length = FillSockaddr(address, port, &at);
-  return bind(fd, reinterpret_cast<sockaddr*>(&at), length) == 0 ? 0 : LastError();
-}
-
-int ListenSocket(int fd, int backlog) { return listen(fd, backlog) == 0 ? 0 : LastError(); }
 
 long ReceiveBytes(int fd, char* buffer, size_t size, int* error) {
   ssize_t n;
@@ -200,33 +126,11 @@ void ShutdownAndClose(int fd) {
   close(fd);
 }
 
-bool LocalAddress(int fd, TNetAddress* address, uint16_t* port) {
-  sockaddr_storage at{};
-  socklen_t length = sizeof at;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) return false;
-  ReadSockaddr(at, address, port);
-  return true;
-}
-
 bool ParseIpv4(const std::string& text, uint32_t* network_order) {
   in_addr a{};
   if (text.empty() || inet_aton(text.c_str(), &a) == 0) return false;
   *network_order = a.s_addr;
   return true;
-}
-
-bool ParseIpv6(const std::string& text, TNetAddress* address) {
-  in6_addr a{};
-  if (inet_pton(AF_INET6, text.c_str(), &a) != 1) return false;
-  address->family = AF_INET6;
-  std::memcpy(address->bytes, &a, 16);
-  return true;
-}
-
-std::string LocalHostName() {
-  char name[260] = "";
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
 }
 
 }  // namespace zeph::net
