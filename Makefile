@@ -28,7 +28,7 @@ test: build
 
 # The Qt-free core cross-built for Windows, its tests run under Wine.
 windows-deps:
-	scripts/install-windows-deps.sh
+	scripts/install-deps.sh windows
 	scripts/build-windows-deps.sh $(WIN_BUILD)/deps
 
 $(WIN_BUILD)/build.ninja:
