@@ -18,7 +18,6 @@ else
     clang libclang-rt-14-dev libbenchmark-dev
     locales socat
     fonts-noto-cjk qt6-translations-l10n
-  
   )
 fi
 
