@@ -2,6 +2,7 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WIN_BUILD  ?= build-win
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 ARGS ?=
@@ -9,7 +10,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 DEB_BUILD ?= build-deb
 
-.PHONY: all deps build run test install deb fuzz bench screenshots clean
+.PHONY: all deps build run test install deb windows-deps windows windows-test fuzz bench screenshots clean
 
 all: build
 
@@ -37,6 +38,24 @@ install: build
 deb: deps
 	scripts/build-deb.sh $(DEB_BUILD)
 
+# The Qt-free core cross-built for Windows, its tests run under Wine.
+windows-deps:
+	scripts/install-deps.sh windows
+	scripts/build-windows-deps.sh $(WIN_BUILD)/deps
+
+$(WIN_BUILD)/build.ninja:
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZEPH_WINDOWS_DEPS=$(abspath $(WIN_BUILD))/deps \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
+
+windows: windows-deps $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j 2
+
+windows-test: windows
+	scripts/wine-prefix.sh $(WIN_BUILD)/wine
+	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all \
+	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON
 	cmake --build $(FUZZ_BUILD)
@@ -51,4 +70,4 @@ screenshots: build
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(WIN_BUILD)

@@ -39,10 +39,17 @@ function(zeph_library name dir)
 endfunction()
 
 # zeph_test(<name> <folder> [DEPS <targets>...])
-# One GoogleTest program from every .cpp in tests/<folder>.
+# One GoogleTest program from every .cpp in tests/<folder> and in its
+# sub-folder of the system's own tests (posix/ or win/).
 function(zeph_test name dir)
   cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(WIN32)
+    set(system win)
+  else()
+    set(system posix)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
+       ${PROJECT_SOURCE_DIR}/tests/${dir}/${system}/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -51,9 +58,14 @@ function(zeph_test name dir)
   target_link_libraries(${name} PRIVATE ${Z_DEPS} zeph_testsupport GTest::gtest GTest::gmock)
   # Tests that run the program itself find it here.
   target_compile_definitions(${name} PRIVATE ZEPH_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(CMAKE_CROSSCOMPILING)
+    # One run of the whole program: starting Wine per test costs too much.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # zeph_fuzzer(<name> [DEPS <targets>...])
@@ -77,4 +89,11 @@ function(zeph_fuzzer name)
         COMMAND ${exe} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     endif()
   endif()
+endfunction()
+
+# zeph_system_sources(<name> <folder>)
+# Adds the .cpp files of one system's folder (posix/, win/) to a library.
+function(zeph_system_sources name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  target_sources(${name} PRIVATE ${sources})
 endfunction()

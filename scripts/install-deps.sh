@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Idempotent: does nothing when everything is present.
+# Installs the Debian packages that building, running and testing need;
+# with "windows", those of the Windows cross build and its tests instead
+# (MinGW-w64 with posix threads, Wine, the tools that unpack Debian source
+# packages). Idempotent: does nothing when everything is present.
 set -euo pipefail
 
-packages=(
-  cmake g++ ninja-build make pkg-config
-  qt6-base-dev qt6-multimedia-dev libxcb1-dev
-  libonig-dev libjpeg-dev libssl-dev openssl
-  libgtest-dev googletest libgmock-dev
-  ngircd dante-server inspircd atheme-services znc
-  clang libclang-rt-14-dev libbenchmark-dev
-  locales socat dbus-daemon
-  fonts-noto-cjk qt6-translations-l10n
-  # the man page; validation of the installed desktop files; make deb
-  help2man desktop-file-utils appstream
-  debhelper dpkg-dev fakeroot lintian
-)
+if [[ ${1:-} == windows ]]; then
+  packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine dpkg-dev googletest cmake ninja-build
+            ccache)
+else
+  packages=(
+    cmake g++ ninja-build make pkg-config
+    qt6-base-dev qt6-multimedia-dev libxcb1-dev
+    libonig-dev libjpeg-dev libssl-dev openssl
+    libgtest-dev googletest libgmock-dev
+    ngircd dante-server inspircd atheme-services znc
+    clang libclang-rt-14-dev libbenchmark-dev
+    locales socat dbus-daemon
+    fonts-noto-cjk qt6-translations-l10n
+    # the man page; validation of the installed desktop files; make deb
+    help2man desktop-file-utils appstream
+    debhelper dpkg-dev fakeroot lintian
+  )
+fi
 
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"

@@ -86,7 +86,7 @@ void TApplication::LoadTreeFile() {
     return;
   }
   std::fprintf(stderr, "zephlora: %s cannot be used (%s); no server is loaded and the file is left as it is\n",
-               TreeFile().c_str(), TroubleInEnglish(check).c_str());
+               TreeFile().string().c_str(), TroubleInEnglish(check).c_str());
   tree_trouble_ = StringPrintf(Sjis("サーバツリー %s を読み込めませんでした: %s"),
                                cp932::FromUtf8(TreeFile().string()).c_str(), TroubleInJapanese(check).c_str());
 }

@@ -8,6 +8,8 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "platform/local_time.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
@@ -17,7 +19,7 @@ constexpr int kNumberedAlternatives = 100;
 
 std::string BannerTime(std::time_t now) {
   std::tm tm{};
-  if (localtime_r(&now, &tm) == nullptr) return {};
+  if (!LocalTime(now, &tm)) return {};
   char buffer[64];
   return std::string(buffer, std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &tm));
 }
@@ -97,7 +99,7 @@ std::optional<fs::path> TLogFile::PathNow() const {
 bool TLogFile::Open() {
   std::optional<fs::path> path = PathNow();
   if (!path) {
-    path_ = cp932::ToUtf8(context_.settings.patterns[static_cast<size_t>(kind_)]);
+    path_ = PathFromSjis(context_.settings.patterns[static_cast<size_t>(kind_)]);
     SwitchOff(context_.settings.root.empty() ? "has no folder to go in" : "names no file", 0);
     return false;
   }
@@ -171,7 +173,7 @@ void TLogFile::WriteHeld() {
 
 void TLogFile::SwitchOff(const char* what, int error) {
   std::fprintf(stderr, "zephlora: the log file %s %s%s%s; the log is no longer written to a file\n",
-               path_.c_str(), what, error ? ": " : "", error ? std::strerror(error) : "");
+               path_.string().c_str(), what, error ? ": " : "", error ? std::strerror(error) : "");
   context_.open_files.Forget(*this);
   context_.batch.Forget(*this);
   held_.clear();

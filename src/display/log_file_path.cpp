@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
+#include "platform/local_time.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ std::string DatePiece(const char* format, const std::tm& tm) {
 std::string ExpandPattern(std::string_view pattern, std::string_view unit_name, std::string_view target_name,
                           std::time_t now) {
   std::tm tm{};
-  if (localtime_r(&now, &tm) == nullptr) return {};
+  if (!LocalTime(now, &tm)) return {};
   std::string year = DatePiece("%Y", tm);
   std::string month = DatePiece("%m", tm);
   std::string day = DatePiece("%d", tm);
@@ -100,19 +101,19 @@ std::optional<fs::path> LogFilePath(const TLogFileSettings& settings, TLogFileKi
   std::vector<std::string> names = FileSystemNames(relative);
   if (names.empty()) return std::nullopt;
   fs::path path = settings.root;
-  for (size_t i = 0; i + 1 < names.size(); ++i) path /= FitFileName(names[i], {});
-  path /= FitWholeFileName(names.back());
+  for (size_t i = 0; i + 1 < names.size(); ++i) path /= PathFromUtf8(FitFileName(names[i], {}));
+  path /= PathFromUtf8(FitWholeFileName(names.back()));
   if (!IsInsideFolder(settings.root, path)) return std::nullopt;
   return path;
 }
 
 fs::path NumberedLogFilePath(const fs::path& path, int number) {
-  std::string name = path.filename().string();
+  std::string name = Utf8FromPath(path.filename());
   size_t dot = ExtensionStart(name);
   std::string_view stem = std::string_view(name).substr(0, dot);
   std::string extension = StringPrintf("_%02d", number);
   if (dot != std::string::npos) extension += name.substr(dot);
-  return path.parent_path() / FitFileName(stem, extension);
+  return path.parent_path() / PathFromUtf8(FitFileName(stem, extension));
 }
 
 }  // namespace zeph

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <locale.h>
 
 #include "settings/field_table.h"
 #include "display/formatter.h"
+#include "platform/local_time.h"
 #include "platform/sjis.h"
 #include "platform/version.h"
 
@@ -117,14 +117,6 @@ constexpr TField<TMessageFormat> kLeadingFields[] = {
 
 // ---- time piece ----
 
-// Time stamps are made in the C locale: English names for %a, %b and %p,
-// as the Windows client's C runtime gives them, and never bytes of the
-// process's (UTF-8) locale inside Shift_JIS text.
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return locale;
-}
-
 bool IsTimeFlag(char c) { return c == '_' || c == '-' || c == '0' || c == '^' || c == '#'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -166,27 +158,12 @@ std::string WindowsTimeConversion(std::string_view conversion) {
   return translated;
 }
 
-// strftime returns 0 both for an empty result (%p in some locales) and for
-// a result too long for the buffer, leaving the buffer undefined. A blank
-// after the conversion makes every success non-empty, so 0 only means
-// "too long", and such a conversion shows nothing.
-void AppendTimeConversion(std::string_view conversion, const std::tm& tm, std::string* out) {
-  constexpr size_t kMaxConversion = 1024;
-  locale_t locale = CLocale();
-  if (locale == locale_t{}) return;
-  std::string spec(conversion);
-  spec += ' ';
-  char buffer[kMaxConversion];
-  size_t length = strftime_l(buffer, sizeof buffer, spec.c_str(), &tm, locale);
-  if (length > 0) out->append(buffer, length - 1);
-}
-
 // The literal text is copied here, not by strftime, so every Shift_JIS byte
 // of a format like "%Y年%m月%d日" survives whatever the locale thinks of it.
 // "%" (0x25) is never the second byte of a double-byte character.
 std::string FormatLocalTime(std::string_view format, std::time_t now) {
   std::tm tm{};
-  if (localtime_r(&now, &tm) == nullptr) return {};
+  if (!LocalTime(now, &tm)) return {};
   std::string out;
   size_t pos = 0;
   while (pos < format.size()) {
@@ -198,7 +175,7 @@ std::string FormatLocalTime(std::string_view format, std::time_t now) {
       out.append(format.substr(percent));  // cut short: shown as written
       break;
     }
-    AppendTimeConversion(WindowsTimeConversion(format.substr(percent, length)), tm, &out);
+    AppendCTime(WindowsTimeConversion(format.substr(percent, length)), tm, &out);
     pos = percent + length;
   }
   return out;

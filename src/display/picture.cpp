@@ -8,6 +8,7 @@
 #include "display/bmp_reader.h"
 #include "display/jpeg_reader.h"
 #include "platform/sjis.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::uintmax_t kMaxPictureFileBytes = kMaxPicturePixels * 4 + (1 << 20
 enum class TPictureFormat { None, Jpeg, Bmp };
 
 TPictureFormat FormatOf(const std::filesystem::path& path) {
-  std::string name = path.string();
+  std::string name = Utf8FromPath(path);
   size_t dot = name.rfind('.');
   if (dot == std::string::npos) return TPictureFormat::None;
   std::string extension;

@@ -6,6 +6,7 @@
 #include "display/version1_theme.h"
 #include "platform/cp932.h"
 #include "platform/sjis.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ bool HasForbiddenCharacter(std::string_view text, std::string_view forbidden) {
 }
 
 fs::path FileIn(const fs::path& folder, std::string_view name, std::string_view extension) {
-  return folder / (cp932::ToUtf8(name) + std::string(extension));
+  return folder / PathFromUtf8(cp932::ToUtf8(name) + std::string(extension));
 }
 
 // The themes of the files with `extension` in a folder, sorted by name:
@@ -41,7 +42,7 @@ std::vector<TThemeEntry> ThemeEntries(const fs::path& folder, std::string_view e
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code type_error;
     if (!it->is_regular_file(type_error)) continue;
-    std::string file = it->path().filename().string();
+    std::string file = Utf8FromPath(it->path().filename());
     if (file.size() <= extension.size() || !file.ends_with(extension)) continue;
     std::string name = cp932::FromUtf8(std::string_view(file).substr(0, file.size() - extension.size()));
     entries.push_back({std::string(mark) + name, kind, it->path()});

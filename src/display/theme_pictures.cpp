@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/sjis.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 
@@ -28,7 +29,7 @@ std::vector<std::string> ListThemePictures(const TThemeFolders& folders) {
     std::error_code error;
     for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
       std::error_code type_error;
-      std::string file = it->path().filename().string();
+      std::string file = Utf8FromPath(it->path().filename());
       if (it->is_regular_file(type_error) && IsPictureName(file)) names.push_back(cp932::FromUtf8(file));
     }
   }
@@ -40,7 +41,7 @@ std::vector<std::string> ListThemePictures(const TThemeFolders& folders) {
 std::optional<TRgbPicture> LoadThemePicture(const TThemeFolders& folders, std::string_view name) {
   if (!FindThemePicture(folders, name)) return std::nullopt;
   for (const fs::path* folder : {&folders.profile_image, &folders.shared_image})
-    if (auto picture = LoadImageFile(*folder / cp932::ToUtf8(name))) return picture;
+    if (auto picture = LoadImageFile(*folder / PathFromSjis(name))) return picture;
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "display/display_preferences.h"
 #include "engine/sasl_session.h"
+#include "platform/local_time.h"
 #include "platform/sjis.h"
 
 namespace zeph {
@@ -13,7 +14,7 @@ namespace {
 // The local date as one number that changes with every change of day.
 int LocalDate(std::time_t now) {
   std::tm tm{};
-  if (localtime_r(&now, &tm) == nullptr) return -1;
+  if (!LocalTime(now, &tm)) return -1;
   return tm.tm_year * 1000 + tm.tm_yday;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/irc_text.h"
 #include "platform/file_names.h"
 #include "platform/sjis.h"
+#include "platform/local_time.h"
 
 namespace zeph {
 namespace {
@@ -23,7 +24,7 @@ std::array<std::string_view, kWordCount> Words(std::string_view message) {
 std::string LocalTimeText(std::time_t now, const char* format) {
   std::tm local{};
   char buffer[32];
-  if (localtime_r(&now, &local) == nullptr) return {};
+  if (!LocalTime(now, &local)) return {};
   return std::string(buffer, std::strftime(buffer, sizeof buffer, format, &local));
 }
 

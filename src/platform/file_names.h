@@ -38,8 +38,19 @@ std::string WithSlashes(std::string_view text);
 // path from a copied profile). Characters Windows reserves and control
 // bytes become "_".
 std::filesystem::path FolderFromText(std::string_view text);
+// A folder as text of the settings, in the system's own form (separators
+// "\\" on Windows, as its client writes them), with a final separator when
+// asked; empty when Shift_JIS cannot hold the folder's name.
+std::string TextFromFolder(const std::filesystem::path& folder, bool trailing_separator);
 // An absolute folder without a final separator, or empty.
 std::filesystem::path AbsoluteFolder(const std::filesystem::path& folder);
+
+// Paths from UTF-8 text and back, alike on every system (Windows keeps
+// paths in UTF-16, and its narrow form is not UTF-8).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
+// A path from internal text; characters the system cannot hold become "〓".
+std::filesystem::path PathFromSjis(std::string_view sjis);
 
 // At most `limit` bytes of UTF-8 text, cut before a whole character.
 std::string_view CutUtf8(std::string_view text, size_t limit);

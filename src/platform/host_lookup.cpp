@@ -1,12 +1,11 @@
 #include "platform/host_lookup.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "platform/socket_api.h"
 
 namespace zeph {
 

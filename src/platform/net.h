@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// Thin non-blocking POSIX socket calls. Failures come back as the Windows
+// Thin non-blocking socket calls. Failures come back as the Windows
 // Sockets error numbers (10035, 10061, ...) that the program reports and
 // prints, so the engine's error texts are the same on every platform.
 namespace zeph::net {
@@ -29,8 +29,6 @@ struct TNetAddress {
   std::string ToText() const;
 };
 
-// Maps an errno value to the Windows Sockets number; -1 when there is none.
-int ErrorFromErrno(int err);
 
 // Once at start: a peer that closes while we write must not kill the
 // process with SIGPIPE.

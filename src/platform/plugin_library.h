@@ -34,7 +34,11 @@ class TWorkingFolder {
   TWorkingFolder& operator=(const TWorkingFolder&) = delete;
 
  private:
-  int previous_ = -1;
+#ifdef _WIN32
+  std::filesystem::path previous_folder_;  // empty: nothing to go back to
+#else
+  int previous_ = -1;  // the folder left, held open so a rename cannot lose it
+#endif
 };
 
 }  // namespace zeph

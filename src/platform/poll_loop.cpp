@@ -1,11 +1,9 @@
 #include "platform/poll_loop.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <vector>
+
+#include "platform/readiness.h"
 
 namespace zeph {
 namespace {
@@ -23,12 +21,12 @@ int64_t SystemMs() {
 }  // namespace
 
 TPollLoop::TPollLoop(Clock clock) : clock_(clock) {
-  wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  wake_fd_ = CreateWakeDescriptor();
   wall_offset_ = SystemMs() - NowMs();
 }
 
 TPollLoop::~TPollLoop() {
-  if (wake_fd_ >= 0) close(wake_fd_);
+  CloseWakeDescriptor(wake_fd_);
 }
 
 int TPollLoop::AddWatch(int fd, bool read, bool write, ReadyCallback callback) {
@@ -60,8 +58,7 @@ void TPollLoop::Post(Callback call) {
     std::lock_guard lock(posted_mutex_);
     posted_.push_back(std::move(call));
   }
-  uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+  WakeDescriptor(wake_fd_);
 }
 
 int TPollLoop::AddBeforeWait(Callback call) { return before_wait_.Add(next_id_++, std::move(call)); }
@@ -120,31 +117,23 @@ int TPollLoop::NextTimerWaitMs(int timeout_ms) const {
 }
 
 void TPollLoop::DispatchReadiness(int timeout_ms) {
-  std::vector<pollfd> fds;
+  std::vector<TReadiness> sockets;
   std::vector<int> ids;
-  fds.push_back(pollfd{wake_fd_, POLLIN, 0});
+  sockets.push_back(TReadiness{wake_fd_, true, false});
   ids.push_back(0);
   for (const auto& [id, w] : watches_) {
-    short events = static_cast<short>((w.read ? POLLIN : 0) | (w.write ? POLLOUT : 0));
-    if (events == 0) continue;
-    fds.push_back(pollfd{w.fd, events, 0});
+    if (!w.read && !w.write) continue;
+    sockets.push_back(TReadiness{w.fd, w.read, w.write});
     ids.push_back(id);
   }
-  int n = poll(fds.data(), fds.size(), timeout_ms);
-  if (n <= 0) return;
-  if (fds[0].revents & POLLIN) {
-    uint64_t count;
-    [[maybe_unused]] ssize_t r = read(wake_fd_, &count, sizeof count);
-  }
-  for (size_t i = 1; i < fds.size(); ++i) {
-    if (fds[i].revents == 0) continue;
+  if (!WaitForReadiness(sockets, timeout_ms)) return;
+  if (sockets[0].readable) DrainWakeDescriptor(wake_fd_);
+  for (size_t i = 1; i < sockets.size(); ++i) {
+    const TReadiness& ready = sockets[i];
     auto it = watches_.find(ids[i]);
-    if (it == watches_.end() || it->second.fd != fds[i].fd) continue;  // removed meanwhile
-    bool failed = fds[i].revents & (POLLERR | POLLHUP | POLLNVAL);
-    bool readable = (fds[i].revents & POLLIN) || (failed && it->second.read);
-    bool writable = (fds[i].revents & POLLOUT) || (failed && it->second.write);
-    readable = readable && it->second.read;
-    writable = writable && it->second.write;
+    if (it == watches_.end() || it->second.fd != ready.fd) continue;  // removed meanwhile
+    bool readable = (ready.readable || ready.failed) && it->second.read;
+    bool writable = (ready.writable || ready.failed) && it->second.write;
     if (!readable && !writable) continue;
     ReadyCallback callback = it->second.callback;  // may be removed by its own call
     callback(readable, writable);

@@ -9,6 +9,7 @@
 #include "engine/unit.h"
 #include "engine/world.h"
 #include "platform/system_name.h"
+#include "platform/local_time.h"
 #include "protocol/ctcp_frame.h"
 #include "protocol/ctcp_texts.h"
 
@@ -66,7 +67,7 @@ std::optional<std::string> TCtcpHandler::AnswerTo(TUnit& unit, const TCtcpFrame&
   if (command == "TIME") {
     std::time_t now = world_.Now();
     std::tm local{};
-    localtime_r(&now, &local);
+    LocalTime(now, &local);
     return "TIME " + CtcpTimeText(local);
   }
   if (command == "VERSION") return "VERSION " + CtcpVersionText(OperatingSystemName());

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/irc_text.h"
+#include "platform/local_time.h"
 #include "platform/string_printf.h"
 
 namespace zeph {
@@ -61,7 +62,7 @@ std::string FormatReplyTime(std::string_view seconds) {
   if (value > static_cast<std::uint64_t>(std::numeric_limits<std::time_t>::max())) return raw;
   std::time_t time = static_cast<std::time_t>(value);
   std::tm tm{};
-  if (localtime_r(&time, &tm) == nullptr || tm.tm_year > kLastFourDigitYear - 1900) return raw;
+  if (!LocalTime(time, &tm) || tm.tm_year > kLastFourDigitYear - 1900) return raw;
   char buffer[32];
   size_t length = std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &tm);
   return length == 0 ? raw : std::string(buffer, length);

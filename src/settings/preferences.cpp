@@ -1,23 +1,10 @@
 #include "settings/preferences.h"
 
-#include "platform/cp932.h"
+#include "platform/file_names.h"
 #include "platform/sjis.h"
 #include "platform/user_folders.h"
 
 namespace zeph {
-namespace {
-
-// A folder as internal text, ending with a separator when asked; empty when
-// Shift_JIS cannot hold its name, which the text would then change.
-std::string FolderText(const std::filesystem::path& folder, bool trailing_separator) {
-  std::string text = cp932::FromUtf8(folder.string());
-  if (cp932::ToUtf8(text) != folder.string()) return {};
-  if (trailing_separator && !text.empty() && text.back() != '/') text += '/';
-  return text;
-}
-
-}  // namespace
-
 std::string DefaultGroupName(int index) { return Sjis("グループ") + std::to_string(index + 1); }
 
 std::array<TUserGroup, kUserGroupCount> DefaultUserGroups() {
@@ -33,8 +20,8 @@ std::filesystem::path DefaultLogRootFolder() {
 
 TPreferences DefaultPreferences() {
   TPreferences prefs;
-  prefs.LogRootDir = FolderText(DefaultLogRootFolder(), true);
-  prefs.DCCRootDir = FolderText(DesktopFolder(), false);
+  prefs.LogRootDir = TextFromFolder(DefaultLogRootFolder(), true);
+  prefs.DCCRootDir = TextFromFolder(DesktopFolder(), false);
   return prefs;
 }
 

@@ -1,30 +1,11 @@
 #include "settings/text_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace zeph {
 namespace {
 
 constexpr size_t kReadChunk = 65536;
-
-int OpenFlags(TFileAccess access, TFileDisposition disposition) {
-  int flags = O_CLOEXEC;
-  switch (access) {
-    case TFileAccess::Read: flags |= O_RDONLY; break;
-    case TFileAccess::Write: flags |= O_WRONLY; break;
-    case TFileAccess::ReadWrite: flags |= O_RDWR; break;
-  }
-  switch (disposition) {
-    case TFileDisposition::OpenExisting: break;
-    case TFileDisposition::OpenAlways: flags |= O_CREAT; break;
-    case TFileDisposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
-  }
-  return flags;
-}
 
 }  // namespace
 
@@ -44,7 +25,7 @@ TTextFile::~TTextFile() { Close(); }
 
 bool TTextFile::Open(const std::filesystem::path& path, TFileAccess access, TFileDisposition disposition) {
   if (IsOpen()) return false;
-  fd_ = open(path.c_str(), OpenFlags(access, disposition), 0666);
+  file_.Open(path, access, disposition);
   failed_ = false;
   at_end_ = false;
   read_ahead_.clear();
@@ -54,8 +35,7 @@ bool TTextFile::Open(const std::filesystem::path& path, TFileAccess access, TFil
 
 void TTextFile::Close() {
   if (!IsOpen()) return;
-  close(fd_);
-  fd_ = -1;
+  file_.Close();
 }
 
 size_t TTextFile::Read(char* buffer, size_t n) {
@@ -66,8 +46,7 @@ size_t TTextFile::Read(char* buffer, size_t n) {
   read_pos_ += buffered;
   done += buffered;
   while (done < n) {
-    ssize_t got = read(fd_, buffer + done, n - done);
-    if (got < 0 && errno == EINTR) continue;
+    int64_t got = file_.Read(buffer + done, n - done);
     if (got < 0) failed_ = true;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
@@ -79,8 +58,7 @@ size_t TTextFile::Write(std::string_view bytes) {
   if (!IsOpen() || !DropReadAhead()) return 0;
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
+    int64_t put = file_.Write(bytes.data() + done, bytes.size() - done);
     if (put < 0) {
       failed_ = true;
       break;
@@ -90,22 +68,21 @@ size_t TTextFile::Write(std::string_view bytes) {
   return done;
 }
 
-bool TTextFile::Flush() { return IsOpen() && fsync(fd_) == 0; }
+bool TTextFile::Flush() { return file_.Sync(); }
 
 bool TTextFile::SetEndOfFile() {
   if (!IsOpen() || !DropReadAhead()) return false;
-  off_t here = lseek(fd_, 0, SEEK_CUR);
-  return here >= 0 && ftruncate(fd_, here) == 0;
+  return file_.TruncateHere();
 }
 
 bool TTextFile::Seek(int64_t offset) {
   if (!IsOpen() || !DropReadAhead()) return false;
-  return lseek(fd_, static_cast<off_t>(offset), SEEK_CUR) >= 0;
+  return file_.Seek(offset, TSeekFrom::Current);
 }
 
 bool TTextFile::SeekToEnd() {
   if (!IsOpen() || !DropReadAhead()) return false;
-  return lseek(fd_, 0, SEEK_END) >= 0;
+  return file_.Seek(0, TSeekFrom::End);
 }
 
 bool TTextFile::ReadLine(std::string* line) {
@@ -134,10 +111,7 @@ void TTextFile::FillReadAhead() {
   read_pos_ = 0;
   size_t kept = read_ahead_.size();
   read_ahead_.resize(kept + kReadChunk);
-  ssize_t got;
-  do {
-    got = read(fd_, read_ahead_.data() + kept, kReadChunk);
-  } while (got < 0 && errno == EINTR);
+  int64_t got = file_.Read(read_ahead_.data() + kept, kReadChunk);
   if (got < 0) failed_ = true;
   read_ahead_.resize(kept + (got > 0 ? static_cast<size_t>(got) : 0));
   if (got <= 0) at_end_ = true;
@@ -148,7 +122,7 @@ bool TTextFile::DropReadAhead() {
   read_ahead_.clear();
   read_pos_ = 0;
   at_end_ = false;
-  return unread == 0 || lseek(fd_, -static_cast<off_t>(unread), SEEK_CUR) >= 0;
+  return unread == 0 || file_.Seek(-static_cast<int64_t>(unread), TSeekFrom::Current);
 }
 
 }  // namespace zeph

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
+
 namespace zeph {
 
 // Where the line at the start of `data` ends. CR LF, a lone CR and a lone
@@ -20,13 +22,6 @@ struct TLineEnd {
 // only empty data gives nothing.
 std::optional<TLineEnd> FindLineEnd(std::string_view data, bool at_end);
 
-enum class TFileAccess { Read, Write, ReadWrite };
-enum class TFileDisposition {
-  OpenExisting,  // fail if the file is missing
-  OpenAlways,    // create it if missing, keep its contents
-  CreateAlways,  // create it or empty it
-};
-
 // One open file with byte and line operations. Every operation on a closed
 // file fails quietly (false, or 0 bytes).
 class TTextFile {
@@ -37,9 +32,9 @@ class TTextFile {
   TTextFile& operator=(const TTextFile&) = delete;
 
   // Fails if the file is already open. Other processes may always read and
-  // write it (POSIX has no sharing modes).
+  // write it.
   bool Open(const std::filesystem::path& path, TFileAccess access, TFileDisposition disposition);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
   void Close();
   // True once a read or write failed for another reason than the end.
   bool Failed() const { return failed_; }
@@ -65,7 +60,7 @@ class TTextFile {
   // caller's again before anything but a read.
   bool DropReadAhead();
 
-  int fd_ = -1;
+  TFile file_;
   bool failed_ = false;
   bool at_end_ = false;
   std::string read_ahead_;

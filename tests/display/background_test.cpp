@@ -8,6 +8,7 @@
 #include "support/settings_test_files.h"
 #include "display/picture_fixtures.h"
 #include "display/view_look.h"
+#include "platform/file_names.h"
 #include "platform/cp932.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
@@ -120,7 +121,7 @@ TEST_F(BackgroundPictureTest, OnlyBareFileNamesAreLookedUp) {
   Put(dir_.Path() / "users" / "theme", "outside.bmp", Pixel(0x010101));
   fs::create_directories(folders_.profile_image / "sub");
   Put(folders_.profile_image / "sub", "inner.bmp", Pixel(0x020202));
-  test::WriteBytes(folders_.profile_image / cp932::ToUtf8(Sjis("表.bmp")), Pixel(0x030303));
+  test::WriteBytes(folders_.profile_image / PathFromSjis(Sjis("表.bmp")), Pixel(0x030303));
 
   for (const char* name : {"../outside.bmp", "..\\outside.bmp", "sub/inner.bmp", "sub\\inner.bmp", "..", ".",
                            "/etc/passwd.bmp"})

@@ -1,11 +1,13 @@
 #include "display/log_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <ctime>
@@ -19,6 +21,7 @@
 
 #include "settings/preferences.h"
 #include "display/log_line.h"
+#include "platform/file_names.h"
 #include "platform/cp932.h"
 #include "platform/poll_loop.h"
 #include "platform/sjis.h"
@@ -135,7 +138,7 @@ TEST_F(LogFileTest, NamesFromServersStayInsideTheRootAndWithinTheNameLimit) {
   for (const Case& c : cases) {
     std::optional<fs::path> path = PathOf(TLogFileKind::Channel, "Srv", c.target);
     ASSERT_TRUE(path) << c.folder;
-    EXPECT_EQ(*path, Root() / c.folder / "20080305-Srv.txt") << c.folder;
+    EXPECT_EQ(*path, Root() / PathFromUtf8(c.folder) / "20080305-Srv.txt") << c.folder;
   }
 
   // In the last name the extension survives the cut.
@@ -174,14 +177,23 @@ TEST_F(LogFileTest, PatternsCannotLeaveTheRootEither) {
 
 TEST(LogFileSettings, RootsTheFileSystemCannotUseGiveWayToTheDefault) {
   TPreferences prefs;
+#ifdef _WIN32  // a folder without a drive
+  prefs.LogRootDir = "\\Users\\me\\Documents\\ZephloraLog\\";
+#else
   prefs.LogRootDir = "C:\\Users\\me\\Documents\\ZephloraLog\\";
+#endif
   fs::path fallback = LogFileSettingsFrom(prefs).root;
   EXPECT_TRUE(fallback.is_absolute());
   EXPECT_EQ(fallback.filename(), "ZephloraLog");
   prefs.LogRootDir.clear();
   EXPECT_EQ(LogFileSettingsFrom(prefs).root, fallback);
+#ifdef _WIN32
+  prefs.LogRootDir = "C:\\var/log?s\\zeph/";
+  EXPECT_EQ(LogFileSettingsFrom(prefs).root, "C:\\var\\log_s\\zeph");
+#else
   prefs.LogRootDir = "/var/log?s\\zeph/";
   EXPECT_EQ(LogFileSettingsFrom(prefs).root, "/var/log_s/zeph");
+#endif
 }
 
 TEST(LogFilePaths, NumberedAlternativesLookOnlyAtTheLastName) {
@@ -218,7 +230,9 @@ TEST_F(LogFileTest, WhatCannotBeTheFileGivesWayToANumberedName) {
     std::function<std::unique_ptr<TLogFile>()> occupy;
   } cases[] = {
       {"folder", [&] { fs::create_directories(file); return nullptr; }},
+#ifndef _WIN32  // Windows has no named pipes in the file system
       {"pipe", [&] { EXPECT_EQ(mkfifo(file.c_str(), 0600), 0); return nullptr; }},
+#endif
       {"another writer", [&] {
          auto other = std::make_unique<TLogFile>(context_, TLogFileKind::Unit);
          other->SetUnitName("Srv");
@@ -260,6 +274,8 @@ TEST_F(LogFileTest, NoFileAtAllSwitchesTheWriterOffUntilSwitchedOnAgain) {
   EXPECT_EQ(ReadFile(Root() / "Server" / "20080305-Srv.txt"), Opening("2008/03/05 12:34:56") + "three\r\n");
 }
 
+// A file size limit stands in for a full disk where the system has one.
+#ifndef _WIN32
 TEST_F(LogFileTest, AFailedWriteSwitchesTheWriterOffWithOneMessage) {
   TLogFile log(context_, TLogFileKind::Unit);
   log.SetUnitName("Srv");
@@ -280,6 +296,7 @@ TEST_F(LogFileTest, AFailedWriteSwitchesTheWriterOffWithOneMessage) {
   EXPECT_FALSE(log.IsOpen());
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
+#endif
 
 TEST_F(LogFileTest, CheckPathMovesToTheFileOfTheNewDayOnce) {
   now_ = LocalTime(2008, 3, 5, 23, 59, 59);
@@ -406,6 +423,7 @@ TEST_F(LogFileTest, ManyLogsKeepFewFilesOpen) {
   EXPECT_EQ(context_.open_files.Count(), 0u);
 }
 
+#ifndef _WIN32  // socket pairs of the local domain
 // The lines one wake-up of the loop handles reach the file together, and
 // before the loop waits again: here the loop waits for a wake-up that only
 // comes once the lines are in the file.
@@ -443,6 +461,7 @@ TEST_F(LogFileTest, TheLinesOfAWakeUpAreInTheFileBeforeTheLoopWaitsAgain) {
   EXPECT_EQ(ReadFile(file), expected);
   for (int fd : {data[0], data[1], wake[0], wake[1]}) close(fd);
 }
+#endif
 
 TEST_F(LogFileTest, BatchedLinesStayInOrderWhenWritersArePutAside) {
   context_.batch.Attach(loop_);

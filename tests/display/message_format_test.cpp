@@ -14,6 +14,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_writer.h"
 #include "display/message_kind.h"
+#include "platform/local_time.h"
 #include "platform/sjis.h"
 #include "support/environment.h"
 #include "support/local_time.h"
@@ -406,7 +407,7 @@ TEST(MessageFormatTest, SavedSettingsLoadBackUnchanged) {
 
 std::string Strftime(const char* format, std::time_t when) {
   std::tm tm{};
-  localtime_r(&when, &tm);
+  LocalTime(when, &tm);
   char buffer[64];
   size_t length = std::strftime(buffer, sizeof buffer, format, &tm);
   return std::string(buffer, length);
@@ -462,7 +463,12 @@ TEST(MessageFormatTest, TimePieceIsShiftJisWhateverTheLocale) {
     std::string name = std::setlocale(LC_ALL, nullptr);
     ~TSavedLocale() { std::setlocale(LC_ALL, name.c_str()); }
   } saved;
-  for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8", "C"}) {
+#ifdef _WIN32  // the C runtime's names
+  const char* locales[] = {"Japanese_Japan.932", "C"};
+#else
+  const char* locales[] = {"ja_JP.UTF-8", "C.UTF-8", "C"};
+#endif
+  for (const char* locale : locales) {
     if (std::setlocale(LC_ALL, locale) == nullptr)
       ZEPH_SKIP_OR_FAIL(std::string("no locale ") + locale + " here (scripts/install-deps.sh makes ja_JP.UTF-8)");
     EXPECT_EQ(format.FormatTime(kNoon + 60), expected) << locale;  // a new second: formatted again

@@ -8,6 +8,7 @@
 
 #include "settings/ini_writer.h"
 #include "support/settings_test_files.h"
+#include "platform/file_names.h"
 #include "platform/cp932.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,7 @@ class ThemeFilesTest : public testing::Test {
   }
 
   void Put(const fs::path& folder, const std::string& utf8_name, const std::string& bytes = ShadowTheme(1)) {
-    WriteBytes(folder / utf8_name, bytes);
+    WriteBytes(folder / PathFromUtf8(utf8_name), bytes);
   }
 
   std::vector<std::string> ListedTexts() const {
@@ -78,8 +79,10 @@ TEST_F(ThemeFilesTest, ThemesAreListedByGroupAndSortedByTheirBytes) {
   Put(folders_.profile, "Zebra.theme");
   // Every entry keeps its own file, so names no theme could be saved under
   // are listed too; a name without a Shift_JIS form shows the geta mark.
+#ifndef _WIN32  // names Windows refuses
   Put(folders_.profile, "a:b.theme");
   Put(folders_.profile, "*star.theme");
+#endif
   Put(folders_.profile, "emoji\xF0\x9F\x98\x80.theme");
   // Left out: another extension or its case, no name, a folder.
   Put(folders_.profile, "notes.txt");
@@ -87,12 +90,19 @@ TEST_F(ThemeFilesTest, ThemesAreListedByGroupAndSortedByTheirBytes) {
   Put(folders_.profile, ".theme");
   fs::create_directory(folders_.profile / "folder.theme");
 
+#ifdef _WIN32
+  EXPECT_EQ(ListedTexts(), (std::vector<std::string>{Sjis("**初期設定"), "**Blue", Sjis("**夜"), "*old", "Zebra",
+                                                     Sjis("emoji〓"), "mine", Sjis("あさ")}));
+#else
   EXPECT_EQ(ListedTexts(), (std::vector<std::string>{Sjis("**初期設定"), "**Blue", Sjis("**夜"), "*old", "*star",
                                                      "Zebra", "a:b", Sjis("emoji〓"), "mine", Sjis("あさ")}));
+#endif
   const std::vector<TThemeEntry> entries = ListThemes(folders_);
   EXPECT_EQ(entries[1], (TThemeEntry{"**Blue", TThemeKind::Shared, folders_.shared / "Blue.theme"}));
   EXPECT_EQ(entries[3], (TThemeEntry{"*old", TThemeKind::Version1, folders_.profile / "old.lvf"}));
+#ifndef _WIN32
   EXPECT_EQ(entries[4], (TThemeEntry{"*star", TThemeKind::User, folders_.profile / "*star.theme"}));
+#endif
 }
 
 TEST_F(ThemeFilesTest, SavedThemesReplaceOldOnesAndLoadBack) {
@@ -103,7 +113,7 @@ TEST_F(ThemeFilesTest, SavedThemesReplaceOldOnesAndLoadBack) {
   settings.shadow_kind = 3;
   ASSERT_TRUE(SaveTheme(folders_, name, settings));  // replaced without a question
   EXPECT_EQ(ListedTexts().back(), name);
-  EXPECT_TRUE(fs::exists(folders_.profile / "表示テーマ.theme"));
+  EXPECT_TRUE(fs::exists(folders_.profile / PathFromUtf8("表示テーマ.theme")));
 
   TViewSettings loaded;
   ASSERT_TRUE(LoadTheme(Listed(TThemeKind::User, name), true, true, &loaded));
@@ -148,6 +158,8 @@ TEST_F(ThemeFilesTest, EachKindOfEntryLoadsItsOwnFile) {
   EXPECT_EQ(settings.formats.time, TMessageFormat().time);
 }
 
+// "*" has no place in a Windows file name: such themes exist elsewhere only.
+#ifndef _WIN32
 // A user theme named "*x" is shown like the version-1 theme "x", and
 // "**x" like the shared theme "x"; each still loads and deletes its own file.
 TEST_F(ThemeFilesTest, UserThemesNamedWithStarsLoadThemselves) {
@@ -182,6 +194,8 @@ TEST_F(ThemeFilesTest, UserThemesNamedWithStarsLoadThemselves) {
 }
 
 // View, formats or both of a version-1 theme, as the user chooses.
+#endif
+
 TEST_F(ThemeFilesTest, Version1ThemesLoadTheChosenParts) {
   Put(folders_.profile, "old.lvf",
       "[LogBackground]\r\nTextType=\"2\"\r\n[Format]\r\nTimeFormat=\"hh:nn \"\r\n");

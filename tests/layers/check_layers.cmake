@@ -7,6 +7,8 @@
 cmake_policy(VERSION 3.20)
 
 set(allowed_platform platform)
+set(allowed_platform/posix platform)
+set(allowed_platform/win platform)
 set(allowed_platform/qt platform platform/qt)
 set(allowed_settings platform settings)
 set(allowed_net platform net)

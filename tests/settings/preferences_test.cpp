@@ -8,7 +8,9 @@
 #include "settings/preference_file.h"
 #include "display/log_file.h"
 #include "display/log_file_path.h"
+#include "platform/file_names.h"
 #include "platform/sjis.h"
+#include "platform/user_folders.h"
 #include "support/settings_test_files.h"
 #include "support/environment.h"
 #include "support/temp_dir.h"
@@ -174,8 +176,13 @@ TEST_F(SettingsPreferencesTest, EmptyFileGivesTheDefaults) {
   EXPECT_TRUE(prefs.PrintIsonInfoOnServerLog);
   for (int g = 0; g < kUserGroupCount; ++g)
     EXPECT_EQ(prefs.groups[static_cast<size_t>(g)].name, Sjis("グループ") + std::to_string(g + 1));
+#ifdef _WIN32  // the known folders of the profile, written as Windows writes them
+  EXPECT_EQ(prefs.LogRootDir, cp932::FromUtf8(Utf8FromPath(DocumentsFolder() / "ZephloraLog")) + "\\");
+  EXPECT_EQ(prefs.DCCRootDir, cp932::FromUtf8(Utf8FromPath(DesktopFolder())));
+#else
   EXPECT_EQ(prefs.LogRootDir, home_.Path().string() + "/Documents/ZephloraLog/");
   EXPECT_EQ(prefs.DCCRootDir, home_.Path().string() + "/Desktop");
+#endif
 
   // A missing file is the same; the loader reports it.
   TPreferences loaded;
@@ -184,6 +191,8 @@ TEST_F(SettingsPreferencesTest, EmptyFileGivesTheDefaults) {
   EXPECT_EQ(loaded, prefs);
 }
 
+// Folders from the home folder, where the system keeps them there.
+#ifndef _WIN32
 TEST_F(SettingsPreferencesTest, DefaultFoldersFollowTheXdgDocumentsFolder) {
   std::filesystem::create_directory(home_.Path() / ".config");
   WriteBytes(home_.File(".config/user-dirs.dirs"),
@@ -226,6 +235,7 @@ TEST_F(SettingsPreferencesTest, DefaultFoldersShiftJisCannotHoldStayEmptyAndStil
   }
   EXPECT_TRUE(std::filesystem::is_directory(home / "Documents" / "ZephloraLog" / "Server"));
 }
+#endif
 
 TEST_F(SettingsPreferencesTest, GroupNamesAndListsFromAPartialFile) {
   TPreferences prefs = Read(

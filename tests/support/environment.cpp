@@ -12,22 +12,38 @@ namespace {
 // As if the account had no entry: the home folder comes from HOME alone.
 std::optional<TAccount> NoAccount() { return std::nullopt; }
 
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+void UnsetVariable(const char* name) {
+#ifdef _WIN32
+  _putenv_s(name, "");  // an empty value removes the variable
+#else
+  unsetenv(name);
+#endif
+}
+
 }  // namespace
 
 TScopedEnv::TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
   if (const char* old = std::getenv(name)) old_ = old;
   if (value) {
-    setenv(name, value->c_str(), 1);
+    SetVariable(name, *value);
   } else {
-    unsetenv(name);
+    UnsetVariable(name);
   }
 }
 
 TScopedEnv::~TScopedEnv() {
   if (old_) {
-    setenv(name_.c_str(), old_->c_str(), 1);
+    SetVariable(name_.c_str(), *old_);
   } else {
-    unsetenv(name_.c_str());
+    UnsetVariable(name_.c_str());
   }
 }
 
@@ -42,15 +58,15 @@ TScopedTimeZone::~TScopedTimeZone() {
 }
 
 TMachineIsolation::TMachineIsolation() {
-  setenv("HOME", home_.Path().c_str(), 1);
+  SetVariable("HOME", home_.Path().string());
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "ZEPHLORA_HOME",
                            "USER", "LOGNAME"})
-    unsetenv(name);
+    UnsetVariable(name);
   std::filesystem::path runtime = home_.Path() / "runtime";
   std::filesystem::create_directory(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  setenv("TZ", "UTC", 1);
+  SetVariable("XDG_RUNTIME_DIR", runtime.string());
+  SetVariable("TZ", "UTC");
   tzset();
   SetAccountLookup(&NoAccount);
 }

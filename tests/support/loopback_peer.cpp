@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/host_lookup.h"
 
 namespace zeph::test {
 namespace {
@@ -67,13 +66,6 @@ uint64_t BytesWrittenByConnector(int fd) {
   if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || ioctl(fd, SIOCOUTQ, &unacknowledged) != 0)
     return 0;
   return info.tcpi_bytes_acked + static_cast<uint64_t>(unacknowledged) - 1;
-}
-
-bool FakeLookUp(const std::string& host, net::TNetAddress* address) {
-  bool local = host == "localhost" || (host.size() > 5 && host.compare(host.size() - 5, 5, ".test") == 0);
-  if (!local) return false;
-  *address = net::TNetAddress::FromIpv4(htonl(INADDR_LOOPBACK));
-  return true;
 }
 
 }  // namespace
@@ -225,7 +217,5 @@ int FreeLoopbackPort() {
   close(fd);
   return port;
 }
-
-void UseFakeHostLookup() { SetHostLookupFunction(&FakeLookUp); }
 
 }  // namespace zeph::test

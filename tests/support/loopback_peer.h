@@ -9,6 +9,7 @@
 #include "platform/poll_loop.h"
 #include "settings/server_config.h"
 #include "support/tls_server_end.h"
+#include "support/fake_host_lookup.h"
 
 namespace zeph::test {
 
@@ -87,8 +88,5 @@ class TLoopbackPeer {
 // the port (TChildProcess::StartListening).
 int FreeLoopbackPort();
 
-// Name lookup without any query leaving the machine: "localhost" and names
-// ending in ".test" are 127.0.0.1, everything else is unknown.
-void UseFakeHostLookup();
 
 }  // namespace zeph::test

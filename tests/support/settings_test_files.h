@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Files in the folder besides the ones named: leftovers of a save.
+inline int OtherFiles(const std::filesystem::path& folder, std::initializer_list<const char*> names) {
+  int others = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    bool named = false;
+    for (const char* name : names) named = named || entry.path().filename() == name;
+    if (!named) ++others;
+  }
+  return others;
 }
 
 // A file as the Windows client writes it: the UTF-8 text in Shift_JIS,

@@ -1,0 +1,14 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads,
+# so std::thread and std::mutex work). Programs run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(ZEPH_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZEPH_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZEPH_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZEPH_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${ZEPH_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,14 @@
+// The main of the Windows test programs.
+#include <gtest/gtest.h>
+
+#include "platform/net.h"
+#include "support/environment.h"
+#include "support/fake_host_lookup.h"
+
+int main(int argc, char** argv) {
+  zeph::test::TMachineIsolation isolation;
+  testing::InitGoogleTest(&argc, argv);
+  zeph::net::InitSocketLibrary();
+  zeph::test::UseFakeHostLookup();
+  return RUN_ALL_TESTS();
+}
