@@ -3,6 +3,7 @@ BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 WIN_BUILD  ?= build-win
+SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 ARGS ?=
@@ -10,7 +11,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 DEB_BUILD ?= build-deb
 
-.PHONY: all deps build run test install deb windows-deps windows windows-test fuzz bench screenshots clean
+.PHONY: all deps build run test test-sanitize install deb windows-deps windows windows-test fuzz bench screenshots clean
 
 all: build
 
@@ -56,6 +57,15 @@ windows-test: windows
 	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all \
 	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
 
+# The Qt-free core and its tests with ASan, UBSan and LeakSanitizer, in a
+# build folder of their own; the first finding fails its test.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j 2 --timeout 900
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON
 	cmake --build $(FUZZ_BUILD)
@@ -70,4 +80,4 @@ screenshots: build
 	scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(WIN_BUILD) $(SANITIZE_BUILD)

@@ -62,4 +62,10 @@ bool TAppFolders::CreateAll() const {
   return ok;
 }
 
+void TAppFolders::RemoveLeftoverSaves() const {
+  for (const std::filesystem::path* folder : {&config, &macro, &macro_data, &macro_sound, &profile_theme,
+                                              &profile_theme_image, &shared_theme, &shared_theme_image})
+    RemoveLeftoverTempFiles(*folder);
+}
+
 }  // namespace zeph

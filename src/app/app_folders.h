@@ -33,6 +33,9 @@ struct TAppFolders {
                            std::string_view user_argument);
   // Creates the folders the program writes into.
   bool CreateAll() const;
+  // Removes the temporary files that saves cut short by a kill left in the
+  // folders the program saves into.
+  void RemoveLeftoverSaves() const;
 };
 
 // $ZEPHLORA_HOME when set, else $XDG_DATA_HOME/zephlora, else

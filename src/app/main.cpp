@@ -90,6 +90,7 @@ int Run(int argc, char** argv, TProgramOptions options) {
   }
   TAppFolders folders = TAppFolders::Setup(application, UserLoginName(), arguments.user);
   folders.CreateAll();
+  folders.RemoveLeftoverSaves();
   if (chdir(folders.application.c_str()) != 0) std::perror("zephlora: application folder");
 
   TQtEventLoop loop;

@@ -64,7 +64,9 @@ TOfferAdmission AdmitOffer(const TOfferKey& offer, std::span<const TListedReceiv
   for (const TListedReceive& listed : receives) {
     if (listed.key->unit != offer.unit) continue;
     if (*listed.key == offer && !IsDone(listed.state)) return TOfferAdmission::Duplicate;
-    if (IsWaiting(listed.state)) ++waiting;
+    // A failed entry stays listed until the user clears it: a peer whose
+    // offers all fail must not grow the list without end either.
+    if (IsWaiting(listed.state) || listed.state == TTransferState::Failed) ++waiting;
   }
   return waiting >= kMaxWaitingReceivesPerUnit ? TOfferAdmission::TooManyWaiting : TOfferAdmission::Admit;
 }

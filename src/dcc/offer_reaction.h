@@ -68,8 +68,9 @@ struct TListedReceive {
   TTransferState state = TTransferState::Waiting;
 };
 
-// Entries of one unit waiting for the user or for a slot (states 0 and 3)
-// beyond which further offers from that unit are dropped.
+// Entries of one unit waiting for the user or for a slot, or failed
+// (states 0, 3 and 1), beyond which further offers from that unit are
+// dropped.
 inline constexpr int kMaxWaitingReceivesPerUnit = 100;
 
 enum class TOfferAdmission {

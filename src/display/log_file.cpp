@@ -10,12 +10,16 @@
 #include "platform/sjis.h"
 #include "platform/local_time.h"
 #include "platform/file_names.h"
+#include "platform/string_printf.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNumberedAlternatives = 100;
+
+// Failures that pass once space is freed or the disk comes back.
+bool IsPassingTrouble(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
 
 std::string BannerTime(std::time_t now) {
   std::tm tm{};
@@ -71,6 +75,7 @@ void TLogFile::CheckPath() {
 }
 
 void TLogFile::Tick() {
+  if (failing_) WriteHeld();
   if (!IsOpen() || !context_.settings.force_flush) return;
   if (++flush_counter_ <= context_.settings.flush_seconds) return;
   flush_counter_ = 0;
@@ -81,9 +86,20 @@ void TLogFile::Tick() {
 
 void TLogFile::Close() {
   if (!IsOpen()) return;
+  closing_ = true;
   WriteBanner(Sjis(" ログを終了"));
   WriteHeld();
+  closing_ = false;
   if (!IsOpen()) return;  // the write failed and switched the writer off
+  if (failing_) {
+    std::fprintf(stderr, "zephlora: the log file %s was closed with %zu lines still unwritten\n", path_.c_str(),
+                 held_lines_);
+    held_.clear();
+    held_lines_ = 0;
+    torn_ = false;
+    failing_ = false;
+    context_.batch.Forget(*this);
+  }
   context_.open_files.Forget(*this);
   file_.Close();
   open_ = false;
@@ -105,8 +121,14 @@ bool TLogFile::Open() {
   }
   path_ = *path;
   if (!OpenFirstAvailable(*path)) {
-    SwitchOff("cannot be opened", errno);
-    return false;
+    int error = errno;
+    if (!IsPassingTrouble(error)) {
+      SwitchOff("cannot be opened", error);
+      return false;
+    }
+    // Open for the log though not for the system, as when parked: the
+    // first write tries again and holds the lines while that fails.
+    file_path_ = *path;
   }
   open_ = true;
   flush_counter_ = 0;
@@ -134,8 +156,9 @@ void TLogFile::Park() {
 }
 
 bool TLogFile::Unpark() {
+  CreateFolders(file_path_.parent_path(), TFilePrivacy::Shared);
   if (file_.Open(file_path_)) return true;
-  SwitchOff("cannot be opened again", errno);
+  Trouble("cannot be opened again", errno);
   return false;
 }
 
@@ -152,6 +175,11 @@ void TLogFile::WriteStripped(std::string_view text) {
 // The line from start on is held_'s last, file text without its CR LF.
 void TLogFile::EndHeldLine(size_t start) {
   held_ += "\r\n";
+  ++held_lines_;
+  if (failing_) {  // the next tick tries again
+    if (held_lines_ > kHeldLogLines) DropOldestLine();
+    return;
+  }
   if (!context_.batch.IsAttached()) {
     WriteHeld();
     if (IsOpen()) context_.open_files.Touch(*this);
@@ -163,12 +191,72 @@ void TLogFile::EndHeldLine(size_t start) {
 
 void TLogFile::WriteHeld() {
   if (held_.empty() || (!file_.IsOpen() && !Unpark())) return;
-  if (!file_.Write(held_)) {
-    SwitchOff("cannot be written", errno);
+  size_t written = 0;
+  bool whole = file_.Write(held_, &written);
+  int error = errno;
+  DropWritten(written);
+  if (!whole) {
+    Trouble("cannot be written", error);
     return;
   }
-  held_.clear();
   context_.batch.Forget(*this);
+  Recovered();
+}
+
+void TLogFile::DropWritten(size_t bytes) {
+  if (bytes == held_.size()) {
+    held_.clear();
+    held_lines_ = 0;
+    torn_ = false;
+    return;
+  }
+  std::string_view gone(held_.data(), bytes);
+  for (size_t at = gone.find('\n'); at != std::string_view::npos; at = gone.find('\n', at + 1)) --held_lines_;
+  if (bytes > 0) torn_ = held_[bytes - 1] != '\n';
+  held_.erase(0, bytes);
+}
+
+// The rest of a line cut short in the file stays: without it the file
+// would join two lines.
+void TLogFile::DropOldestLine() {
+  size_t from = 0;
+  if (torn_) from = held_.find('\n') + 1;
+  size_t end = held_.find('\n', from);
+  if (end == std::string::npos) return;
+  held_.erase(from, end + 1 - from);
+  --held_lines_;
+  ++dropped_lines_;
+}
+
+void TLogFile::Trouble(const char* what, int error) {
+  if (!IsPassingTrouble(error)) {
+    SwitchOff(what, error);
+    return;
+  }
+  file_.Close();  // opened afresh for the next try, in case the disk was changed
+  context_.batch.Forget(*this);
+  if (failing_) return;
+  failing_ = true;
+  std::fprintf(stderr, "zephlora: the log file %s %s: %s; its latest lines are kept until it can be written\n",
+               path_.c_str(), what, std::strerror(error));
+  Report(StringPrintf(Sjis("ログファイル %s に書き込めません (%s)。書き込めるようになるまで最新の %zu 行を保持します"),
+                      cp932::FromUtf8(path_.string()).c_str(), std::strerror(error), kHeldLogLines));
+}
+
+void TLogFile::Recovered() {
+  if (!failing_) return;
+  failing_ = false;
+  std::string text = StringPrintf(Sjis("ログファイル %s に再び書き込めるようになりました"),
+                                  cp932::FromUtf8(path_.string()).c_str());
+  if (dropped_lines_ > 0) text += StringPrintf(Sjis(" (保持しきれなかった %zu 行は失われました)"), dropped_lines_);
+  std::fprintf(stderr, "zephlora: the log file %s is written again (%zu lines lost)\n", path_.c_str(),
+               dropped_lines_);
+  dropped_lines_ = 0;
+  Report(text);
+}
+
+void TLogFile::Report(const std::string& text) const {
+  if (!closing_ && context_.report) context_.report(*this, text);
 }
 
 void TLogFile::SwitchOff(const char* what, int error) {
@@ -177,6 +265,10 @@ void TLogFile::SwitchOff(const char* what, int error) {
   context_.open_files.Forget(*this);
   context_.batch.Forget(*this);
   held_.clear();
+  held_lines_ = 0;
+  torn_ = false;
+  failing_ = false;
+  dropped_lines_ = 0;
   file_.Close();
   open_ = false;
   path_.clear();

@@ -16,6 +16,10 @@
 namespace zeph {
 
 struct TLogLineSource;
+class TLogFile;
+
+// The lines a writer keeps while its file cannot be written.
+inline constexpr size_t kHeldLogLines = 10000;
 
 // What every log file writer of the program shares: the settings, the
 // clock that dates the files and the banners, the bound on open files, and
@@ -25,6 +29,9 @@ struct TLogFileContext {
   std::function<std::time_t()> now;
   TOpenLogFiles open_files;
   TLogWriteBatch batch;
+  // Tells the user of a log file that failed or works again (internal
+  // text); the writer may be written to from inside. Unset: not told.
+  std::function<void(const TLogFile& file, const std::string& text)> report;
 };
 
 // Writes one log (a unit log, a channel, a talk, a DCC chat or the URL
@@ -37,9 +44,14 @@ struct TLogFileContext {
 // operating system's file go (Park) when many others were written more
 // recently; its next line opens the same file again.
 //
-// A file that cannot be opened under its name or any numbered alternative,
-// or a write that fails, switches the writer off until it is switched on
-// again: a full disk costs one line on standard error, not one per line.
+// When the disk fails the file (full, over quota, an I/O error), the
+// writer holds its latest lines (kHeldLogLines at most, the oldest dropped)
+// and tries again every second; the lines follow in order, a line cut
+// short by the failure is completed, once writing works again. The failure
+// and the recovery are each told once through the context's report. Any
+// other failure (a file that cannot be opened under its name or any
+// numbered alternative, a file too large) switches the writer off until it
+// is switched on again, with one line on standard error.
 class TLogFile final : public TLineSink {
  public:
   // Starts with the kind's switch from the settings; the context must
@@ -67,7 +79,8 @@ class TLogFile final : public TLineSink {
   // When the file open now is not the one the settings and the date name,
   // closes it and opens that one.
   void CheckPath();
-  // Once a second: the periodic flush.
+  // Once a second: the periodic flush, and another try at a file that
+  // failed.
   void Tick();
   void Close();
   // Closes the operating system's file but not the log: no banner, and the
@@ -83,6 +96,8 @@ class TLogFile final : public TLineSink {
   const std::filesystem::path& Path() const { return path_; }
   // The file the settings and today's date name.
   std::optional<std::filesystem::path> PathNow() const;
+  // Whether lines wait for a file that cannot be written now.
+  bool Failing() const { return failing_; }
 
  private:
   bool Open();
@@ -94,6 +109,13 @@ class TLogFile final : public TLineSink {
   void EndHeldLine(size_t start);
   // Drops the file without a banner and switches off, saying why once.
   void SwitchOff(const char* what, int error);
+  // A failure of the disk keeps the lines for later; any other switches off.
+  void Trouble(const char* what, int error);
+  void Recovered();
+  // Takes what reached the file off the front of the held lines.
+  void DropWritten(size_t bytes);
+  void DropOldestLine();
+  void Report(const std::string& text) const;
 
   TLogFileContext& context_;
   const TLogFileKind kind_;
@@ -107,6 +129,11 @@ class TLogFile final : public TLineSink {
   int flush_counter_ = 0;
   std::string held_;   // lines not yet written, ready for the file
   std::string spare_;  // reused for the few lines that need a second buffer
+  size_t held_lines_ = 0;
+  bool torn_ = false;  // held_ starts with the rest of a line cut short in the file
+  bool failing_ = false;
+  bool closing_ = false;
+  size_t dropped_lines_ = 0;
 };
 
 }  // namespace zeph

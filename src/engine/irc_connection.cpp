@@ -30,6 +30,7 @@ void TIrcConnection::ClearQueues() {
   high_.Clear();
   normal_.Clear();
   low_.Clear();
+  macro_drop_told_ = false;
 }
 
 void TIrcConnection::DropPending() {
@@ -41,6 +42,9 @@ void TIrcConnection::Enqueue(const TOutgoingMessage& message, int priority) {
   if (!IsConnected()) return;
   TLineQueue& queue = QueueOf(priority);
   if (message.automatic == TAutomatic::kAnswer && !HasRoomForAnswer()) return;
+  if (message.automatic == TAutomatic::kMacro && WaitingMacroLines() >= kMaxWaitingMacroLines) {
+    if (!MakeRoomForMacroLine(queue)) return;
+  }
   TOutgoingMessage* pong = message.automatic == TAutomatic::kPong ? queue.FindPong() : nullptr;
   if (pong) {
     // A PING needs one answer, and the server waits for the newest.
@@ -53,7 +57,18 @@ void TIrcConnection::Enqueue(const TOutgoingMessage& message, int priority) {
   Flush();
 }
 
+bool TIrcConnection::MakeRoomForMacroLine(TLineQueue& queue) {
+  if (!queue.DropOldestMacroLine()) {
+    for (TLineQueue* other : {&low_, &normal_, &high_})
+      if (other->DropOldestMacroLine()) break;
+  }
+  if (macro_drop_told_) return true;
+  macro_drop_told_ = true;
+  return guard_.Report(owner_, &TIrcConnectionListener::OnMacroLinesDropped).Holds();
+}
+
 void TIrcConnection::TLineQueue::Push(const TOutgoingMessage& message) {
+  if (message.automatic == TAutomatic::kMacro) ++macro_lines_;
   if (message.automatic == TAutomatic::kAnswer) {
     lines_.push_back(message);
     ++answers_;
@@ -66,7 +81,19 @@ TOutgoingMessage TIrcConnection::TLineQueue::Pop() {
   if (lines_.size() == answers_) --answers_;
   TOutgoingMessage message = std::move(lines_.front());
   lines_.pop_front();
+  if (message.automatic == TAutomatic::kMacro) --macro_lines_;
   return message;
+}
+
+bool TIrcConnection::TLineQueue::DropOldestMacroLine() {
+  if (macro_lines_ == 0) return false;
+  for (auto line = lines_.begin(); line != lines_.end(); ++line) {
+    if (line->automatic != TAutomatic::kMacro) continue;
+    lines_.erase(line);
+    --macro_lines_;
+    return true;
+  }
+  return false;
 }
 
 TOutgoingMessage* TIrcConnection::TLineQueue::FindPong() {
@@ -79,6 +106,7 @@ TOutgoingMessage* TIrcConnection::TLineQueue::FindPong() {
 void TIrcConnection::TLineQueue::Clear() {
   lines_.clear();
   answers_ = 0;
+  macro_lines_ = 0;
 }
 
 void TIrcConnection::Flush() {
@@ -91,6 +119,7 @@ void TIrcConnection::Flush() {
     while (!queue->Empty()) {
       if (sending_) return;
       current_ = queue->Pop();
+      if (WaitingMacroLines() == 0) macro_drop_told_ = false;
       if (!SendCurrent() || !CanSend()) return;
     }
   }

@@ -22,6 +22,9 @@ class TIrcConnectionListener {
   virtual void OnError(const std::string& text) {}
   // The server sent a line longer than the receive bound; it was dropped.
   virtual void OnLineDropped() {}
+  // Macro lines were dropped to keep kMaxWaitingMacroLines: said once
+  // until every waiting macro line has left.
+  virtual void OnMacroLinesDropped() {}
   // The server's TLS certificate is not trusted; the connection is closed
   // and nothing of ours was sent.
   virtual void OnCertificateRefused(const TPeerCertificate& certificate) {}
@@ -36,6 +39,7 @@ class TIrcConnectionListener {
 // CTCP queries costs a few lines, never a backlog: only the newest PONG
 // waits (a later PING's answer takes the place of an earlier one's), at
 // most kMaxWaitingAnswers other automatic answers wait (more are refused),
+// at most kMaxWaitingMacroLines lines of macros wait (the oldest go first),
 // and within its queue a command of the user goes before the automatic
 // answers that are still waiting there.
 class TIrcConnection final : private TSocketListener {
@@ -44,6 +48,7 @@ class TIrcConnection final : private TSocketListener {
   static constexpr int kMaxBytesInFlight = 600;
   static constexpr int kTickMs = 1000;
   static constexpr size_t kMaxWaitingAnswers = 8;
+  static constexpr size_t kMaxWaitingMacroLines = 200;
 
   explicit TIrcConnection(IEventLoop& loop);
   ~TIrcConnection() override;
@@ -85,10 +90,14 @@ class TIrcConnection final : private TSocketListener {
     bool Empty() const { return lines_.empty(); }
     size_t Size() const { return lines_.size(); }
     size_t Answers() const { return answers_; }
+    size_t MacroLines() const { return macro_lines_; }
+    // Drops the macro line that has waited longest; false if none waits.
+    bool DropOldestMacroLine();
 
    private:
     std::deque<TOutgoingMessage> lines_;
     size_t answers_ = 0;
+    size_t macro_lines_ = 0;
   };
 
   // A written line still counted in flight.
@@ -100,6 +109,10 @@ class TIrcConnection final : private TSocketListener {
   bool CanSend() const { return penalty_sum_ <= kMaxPenaltySum && bytes_in_flight_ <= kMaxBytesInFlight; }
   TLineQueue& QueueOf(int priority) { return priority > 0 ? high_ : priority == 0 ? normal_ : low_; }
   size_t WaitingAnswers() const { return high_.Answers() + normal_.Answers() + low_.Answers(); }
+  size_t WaitingMacroLines() const { return high_.MacroLines() + normal_.MacroLines() + low_.MacroLines(); }
+  // Makes room for one more macro line in `queue`, telling it once. False
+  // when the report destroyed or reset this connection.
+  bool MakeRoomForMacroLine(TLineQueue& queue);
   void Flush();
   // False when the owner's report destroyed or reset this connection.
   bool SendCurrent();
@@ -126,6 +139,7 @@ class TIrcConnection final : private TSocketListener {
   std::deque<TSentLine> sent_;
   int penalty_sum_ = 0;
   int bytes_in_flight_ = 0;
+  bool macro_drop_told_ = false;
   // Renewed by Connect and Close, so a loop over lines or queues stops when
   // a report inside it ended the connection.
   TLifeGuard guard_;

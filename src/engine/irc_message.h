@@ -41,6 +41,9 @@ enum class TAutomatic {
   kNo,      // the user's commands and the session's own steps
   kAnswer,  // CTCP replies, auto-op, keep-alive: a few wait, more are refused
   kPong,    // the answer to a PING: only the newest one waits
+  // What event macros and plug-ins send: they may answer every line of a
+  // flood, so the newest few wait in order and older ones are dropped.
+  kMacro,
 };
 
 // One outgoing command on its way to the wire.

@@ -117,7 +117,7 @@ void TUnit::SendCommand(const std::string& command, const std::string& middle, c
   message.middle = Wire().EncodeParams(middle);
   message.trailing = Encode(trailing);
   message.penalty = penalty;
-  message.automatic = automatic;
+  message.automatic = automatic == TAutomatic::kNo && macro_sending_ > 0 ? TAutomatic::kMacro : automatic;
   connection_.Enqueue(message, priority);
 }
 
@@ -457,6 +457,11 @@ void TUnit::OnOversizedTags() {
   oversized_tags_told_ = true;
   PrintSystem(StringPrintf(Sjis("%dバイトを超えるタグの付いた行を受信したため破棄しました"),
                            static_cast<int>(TMessageTags::kMaxSection)));
+}
+
+void TUnit::OnMacroLinesDropped() {
+  PrintSystem(StringPrintf(Sjis("マクロの送信待ちが%d行を超えたため、古いものから破棄しました"),
+                           static_cast<int>(TIrcConnection::kMaxWaitingMacroLines)));
 }
 
 void TUnit::OnSent(TOutgoingMessage& message) {

@@ -160,6 +160,18 @@ class TUnit final : public TTreeNode,
   void SendCommand(const std::string& command, const std::string& middle, const std::string& trailing,
                    int penalty, int priority, TAutomatic automatic = TAutomatic::kNo);
   TIrcConnection& Connection() { return connection_; }
+  // While one lives, what the unit sends is an event macro's or a
+  // plug-in's, not the user's: it waits bounded (TAutomatic::kMacro).
+  class TMacroSending {
+   public:
+    explicit TMacroSending(TUnit& unit) : unit_(unit) { ++unit_.macro_sending_; }
+    ~TMacroSending() { --unit_.macro_sending_; }
+    TMacroSending(const TMacroSending&) = delete;
+    TMacroSending& operator=(const TMacroSending&) = delete;
+
+   private:
+    TUnit& unit_;
+  };
 
   // --- Secure connections and login ----------------------------------------
   // The capabilities the server offers and those it enabled for us.
@@ -309,6 +321,7 @@ class TUnit final : public TTreeNode,
   void OnError(const std::string& text) override;
   void OnLineDropped() override;
   void OnOversizedTags();
+  void OnMacroLinesDropped() override;
   void OnCertificateRefused(const TPeerCertificate& certificate) override;
   // TCapOwner
   void SendNegotiation(const std::string& command, const std::string& argument) override;
@@ -449,6 +462,7 @@ class TUnit final : public TTreeNode,
   int seconds_since_ping_ = 0;
   bool line_drop_told_ = false;  // this connection's overlong line was reported
   bool oversized_tags_told_ = false;
+  int macro_sending_ = 0;        // TMacroSending objects alive
   bool delayed_connect_ = false;
   int delayed_connect_seconds_ = 0;
 };

@@ -37,6 +37,7 @@ TWorld::TWorld(IEventLoop& loop, TPreferences& preferences, TMessageFormat& form
   Random = [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(random_engine_); };
   ScramNonce = RandomNonce;
   url_history_.SetSink(&url_log_);
+  log_files_.report = [this](const TLogFile& file, const std::string& text) { ReportLogFile(file, text); };
   log_date_ = LocalDate(Now());
   followed_ = preferences_;
   FollowPreferences();
@@ -418,6 +419,20 @@ bool TWorld::SaveTree() {
   // The old file is still there; the user must know the change was not kept.
   ReportError(Sjis("サーバツリーを保存できませんでした"));
   return false;
+}
+
+// The unit whose log or target the file belongs to says it; the URL
+// history's goes to the console.
+void TWorld::ReportLogFile(const TLogFile& file, const std::string& text) {
+  for (const auto& unit : units_) {
+    bool owns = &unit->LogFile() == &file;
+    for (const auto& target : unit->Channels()) owns = owns || &target->LogFile() == &file;
+    if (owns) {
+      unit->PrintToUnit(TMessageKind::Error, std::string(), text);
+      return;
+    }
+  }
+  ReportError(text);
 }
 
 void TWorld::ReportError(const std::string& text) {

@@ -154,6 +154,8 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   void SavePendingTree();
   // An error line in the console that belongs to no unit.
   void ReportError(const std::string& text);
+  // A log file that failed, or works again, told by the unit it belongs to.
+  void ReportLogFile(const TLogFile& file, const std::string& text);
   TWorldConfig CollectConfig() const;
 
   // The action of a log line (a console copy or an invitation).

@@ -147,8 +147,16 @@ void TUnitMacroHost::OpenUrl(const std::string& url, const std::string& encoding
     OpenBrowserUrl(macros_.Shell(), unit_.Prefs(), *link);
 }
 
+// A line of an event macro (or of a plug-in it called) may answer each line
+// of a flood; one the user chose from a menu is the user's own. Commands
+// that could close the unit run after the event, so it outlives the line.
 void TUnitMacroHost::SendCommandLine(const std::string& text, bool from_menu) {
-  ExecuteCommandLine(unit_, text, !from_menu);
+  if (from_menu) {
+    ExecuteCommandLine(unit_, text, false);
+    return;
+  }
+  TUnit::TMacroSending automatic(unit_);
+  ExecuteCommandLine(unit_, text, true);
 }
 
 void TUnitMacroHost::QueueOp(const std::string& channel, const std::string& nick) {

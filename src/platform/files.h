@@ -57,4 +57,12 @@ class TAtomicFile {
   bool failed_ = false;
 };
 
+// Removes what interrupted saves left in `folder`: the temporary files of
+// TAtomicFile whose process has ended (a kill or a power cut came between
+// creating and renaming them). They may hold a whole copy of a settings
+// file, passwords included. A file of a process that still runs is left
+// unless it is older than any save could take, since its process id was
+// then reused. Returns how many were removed.
+int RemoveLeftoverTempFiles(const std::filesystem::path& folder);
+
 }  // namespace zeph

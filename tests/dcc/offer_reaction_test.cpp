@@ -130,10 +130,12 @@ TEST_F(OfferAdmissionTest, ARepeatedOfferIsDroppedWhileItsEntryIsNotFinishedWith
   }
 }
 
-TEST_F(OfferAdmissionTest, EachUnitHoldsAtMostAHundredWaitingEntries) {
+TEST_F(OfferAdmissionTest, EachUnitHoldsAtMostAHundredWaitingOrFailedEntries) {
   TOfferKey waiting{1, "flood", "x", 0x7F000001, 1100, 10};
-  List(waiting, TTransferState::Waiting, 60);
+  List(waiting, TTransferState::Waiting, 40);
+  List(waiting, TTransferState::Failed, 20);
   List(waiting, TTransferState::Queued, 39);
+  List(waiting, TTransferState::Stopped, 20);
   List(waiting, TTransferState::Complete, 50);
   List(waiting, TTransferState::Transferring, 3);
   TOfferKey next{1, "flood", "y", 0x7F000001, 1100, 10};

@@ -26,6 +26,8 @@
 #include "platform/poll_loop.h"
 #include "platform/sjis.h"
 #include "support/local_time.h"
+#include "support/prerequisite.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -297,6 +299,76 @@ TEST_F(LogFileTest, AFailedWriteSwitchesTheWriterOffWithOneMessage) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 #endif
+
+// A log on a disk of its own that fills up.
+class FullDiskLogFileTest : public LogFileTest {
+ protected:
+  void SetUp() override {
+    if (!disk_.Mounted()) ZEPH_SKIP_OR_FAIL("a small tmpfs cannot be mounted here (root needed)");
+    TPreferences prefs;
+    prefs.LogRootDir = cp932::FromUtf8(disk_.Path().string()) + "/";
+    prefs.EnableUnitLog = true;
+    context_.settings = LogFileSettingsFrom(prefs);
+    context_.report = [this](const TLogFile&, const std::string& text) { reports_.push_back(text); };
+  }
+
+  fs::path File() const { return disk_.Path() / "Server" / "20080305-Srv.txt"; }
+
+  test::TSmallDisk disk_{temp_.Path() / "disk"};
+  std::vector<std::string> reports_;
+};
+
+TEST_F(FullDiskLogFileTest, LinesWaitForSpaceAndFollowWholeAndInOrder) {
+  TLogFile log(context_, TLogFileKind::Unit);
+  log.SetUnitName("Srv");
+  log.WriteLine("start");
+  disk_.Fill();
+
+  std::string lines;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 200; ++i) {
+    std::string line = std::to_string(i) + std::string(97, 'x');
+    log.WriteLine(line);
+    lines += line + "\r\n";
+  }
+  log.Tick();
+  EXPECT_TRUE(log.Failing());
+  EXPECT_TRUE(log.Enabled());
+  ASSERT_EQ(reports_.size(), 1u);  // once, not once per line
+  EXPECT_NE(reports_[0].find(Sjis("書き込めません")), std::string::npos);
+
+  disk_.FreePage();  // room for part of what waits: a line is cut short
+  log.Tick();
+  EXPECT_TRUE(log.Failing());
+  disk_.FreeAll();
+  log.Tick();
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(log.Failing());
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_NE(reports_[1].find(Sjis("再び")), std::string::npos);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+
+  log.WriteLine("after");
+  EXPECT_EQ(ReadFile(File()), Opening("2008/03/05 12:34:56") + "start\r\n" + lines + "after\r\n");
+}
+
+TEST_F(FullDiskLogFileTest, OnlyTheLatestLinesAreHeldAndTheLossIsTold) {
+  disk_.Fill();
+  TLogFile log(context_, TLogFileKind::Unit);
+  log.SetUnitName("Srv");
+  testing::internal::CaptureStderr();
+  const int kLines = static_cast<int>(kHeldLogLines) + 10;
+  for (int i = 0; i < kLines; ++i) log.WriteLine(std::to_string(i));
+  disk_.FreeAll();
+  log.Tick();
+  testing::internal::GetCapturedStderr();
+
+  std::string kept;  // the banner and the ten oldest lines went
+  for (int i = 10; i < kLines; ++i) kept += std::to_string(i) + "\r\n";
+  EXPECT_EQ(ReadFile(File()), kept);
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_NE(reports_[1].find(" 11 "), std::string::npos) << reports_[1];
+}
 
 TEST_F(LogFileTest, CheckPathMovesToTheFileOfTheNewDayOnce) {
   now_ = LocalTime(2008, 3, 5, 23, 59, 59);

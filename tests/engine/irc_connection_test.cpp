@@ -31,6 +31,7 @@ class TOwner : public TIrcConnectionListener {
   void OnSent(TOutgoingMessage& m) override { sent.push_back(m.line); }
   void OnError(const std::string& text) override { events.push_back("error"); }
   void OnLineDropped() override { events.push_back("dropped"); }
+  void OnMacroLinesDropped() override { events.push_back("macro lines dropped"); }
 };
 
 TOutgoingMessage Message(const std::string& command, const std::string& middle, const std::string& trailing,
@@ -173,6 +174,32 @@ TEST_F(IrcConnectionTest, AutomaticAnswersAreBoundedAndTheUsersLinesGoFirst) {
   EXPECT_EQ(server_.Received().find("NOTICE bob :a" + std::to_string(TIrcConnection::kMaxWaitingAnswers)),
             std::string::npos);
   EXPECT_TRUE(connection_.HasRoomForAnswer());
+}
+
+TEST_F(IrcConnectionTest, MacroLinesKeepTheNewestAndNeverCostTheUsersLines) {
+  for (int i = 0; i < 6; ++i) connection_.Enqueue(Privmsg(50), 0);  // budget spent
+  ASSERT_TRUE(loop_.RunUntil([&] { return Lines() == 6; }));
+  const size_t kFlood = 3 * TIrcConnection::kMaxWaitingMacroLines;
+  for (size_t i = 0; i < kFlood; ++i) {
+    connection_.Enqueue(Automatic(Message("NOTICE", "bob", ":m" + std::to_string(i), 2), TAutomatic::kMacro), 0);
+    if (i == 10) connection_.Enqueue(Message("PRIVMSG", "#a", ":typed", 2), 0);
+  }
+  EXPECT_EQ(connection_.QueuedCount(), TIrcConnection::kMaxWaitingMacroLines + 1);
+  EXPECT_EQ(std::count(owner_.events.begin(), owner_.events.end(), "macro lines dropped"), 1);
+
+  Settle();
+  size_t before = server_.Received().size();
+  const std::string last = "NOTICE bob :m" + std::to_string(kFlood - 1) + "\r\n";
+  for (int i = 0; i < 1000 && server_.Received().find(last) == std::string::npos; ++i) Tick();
+  const std::string first = "PRIVMSG #a :typed\r\nNOTICE bob :m" +
+                            std::to_string(kFlood - TIrcConnection::kMaxWaitingMacroLines) + "\r\n";
+  EXPECT_EQ(server_.Received().substr(before, first.size()), first);
+  EXPECT_NE(server_.Received().find(last), std::string::npos);
+
+  // Once all have left, the next flood is told again.
+  for (size_t i = 0; i <= TIrcConnection::kMaxWaitingMacroLines + 10; ++i)
+    connection_.Enqueue(Automatic(Message("NOTICE", "bob", ":n", 2), TAutomatic::kMacro), 0);
+  EXPECT_EQ(std::count(owner_.events.begin(), owner_.events.end(), "macro lines dropped"), 2);
 }
 
 TEST_F(IrcConnectionTest, ReconnectForgetsWhatWasQueued) {

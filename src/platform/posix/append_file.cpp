@@ -38,15 +38,19 @@ void TAppendFile::Close() {
   fd_ = -1;
 }
 
-bool TAppendFile::Write(std::string_view bytes) {
+bool TAppendFile::Write(std::string_view bytes, size_t* written) {
+  size_t done = 0;
+  if (written) *written = 0;
   if (!IsOpen()) return false;
-  while (!bytes.empty()) {
-    ssize_t n = write(fd_, bytes.data(), bytes.size());
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (n == 0) errno = ENOSPC;  // nothing taken and no reason given: the disk is full
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+    if (written) *written = done;
   }
-  return true;
+  return done == bytes.size();
 }
 
 bool TAppendFile::Sync() { return IsOpen() && fdatasync(fd_) == 0; }

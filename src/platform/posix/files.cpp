@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,12 +10,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 namespace zeph {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTempNameTries = 100;
+constexpr std::string_view kTempMark = ".tmp-";
+// No save takes this long: an older temporary file is a leftover whatever
+// process now has its id.
+constexpr time_t kLeftoverAgeSeconds = 3600;
 
 mode_t FolderMode(TFilePrivacy privacy) { return privacy == TFilePrivacy::OwnerOnly ? 0700 : 0777; }
 mode_t FileMode(TFilePrivacy privacy) { return privacy == TFilePrivacy::OwnerOnly ? 0600 : 0666; }
@@ -28,7 +35,7 @@ fs::path ResolveLinks(const fs::path& path) {
   return ec ? path : target;
 }
 
-// A name no other writer uses: the process, a counter and the clock.
+// A name no other writer uses (TempFileOwner reads it back): the process, a counter and the clock.
 fs::path TempName(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
   auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -36,6 +43,27 @@ fs::path TempName(const fs::path& target) {
                      std::to_string(counter++) + "-" + std::to_string(ticks & 0xFFFFFF);
   return target.parent_path() / name;
 }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in a name TempName made: ".<file>.tmp-<pid>-<n>-<ticks>".
+std::optional<pid_t> TempFileOwner(std::string_view name) {
+  size_t mark = name.rfind(kTempMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return std::nullopt;
+  std::string_view rest = name.substr(mark + kTempMark.size());
+  size_t first = rest.find('-');
+  size_t second = first == std::string_view::npos ? first : rest.find('-', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  std::string_view pid = rest.substr(0, first);
+  if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(rest.substr(first + 1, second - first - 1)) ||
+      !AllDigits(rest.substr(second + 1)))
+    return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessRuns(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
 
 fs::path FolderOf(const fs::path& file) {
   fs::path folder = file.parent_path();
@@ -183,6 +211,20 @@ bool TAtomicFile::KeepUnreadableOldFile() {
   }
   std::fprintf(stderr, "zephlora: %s could not be read; it was kept as %s\n", target_.c_str(), backup.c_str());
   return true;
+}
+
+int RemoveLeftoverTempFiles(const fs::path& folder) {
+  std::error_code ec;
+  int removed = 0;
+  time_t now = std::time(nullptr);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::optional<pid_t> owner = TempFileOwner(entry.path().filename().string());
+    struct stat st;
+    if (!owner || lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (ProcessRuns(*owner) && now - st.st_mtime < kLeftoverAgeSeconds) continue;
+    if (unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace zeph

@@ -3,15 +3,19 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
 
+#include "settings/ini_file.h"
 #include "settings/ini_writer.h"
 #include "platform/files.h"
+#include "support/prerequisite.h"
 #include "support/settings_test_files.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 // Atomic saves against failures only POSIX systems can stage: a full disk,
@@ -170,6 +174,64 @@ TEST(SettingsAtomicSaveTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
   ASSERT_TRUE(file.Write("new") && file.Commit());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "new");
+}
+
+TEST(SettingsAtomicSaveTest, AFullDiskKeepsTheOldFileWhole) {
+  test::TTempDir dir;
+  test::TSmallDisk disk(dir.Path() / "disk");
+  if (!disk.Mounted()) ZEPH_SKIP_OR_FAIL("a small tmpfs cannot be mounted here (root needed)");
+  fs::path path = disk.Path() / "tree.ini";
+  std::string old_contents = "[World]\r\n\r\nUnit.Count=0\r\n";
+  WriteBytes(path, old_contents);
+  disk.Fill();
+
+  testing::internal::CaptureStderr();
+  bool saved = SaveIniFile(path, TFilePrivacy::OwnerOnly, [](TIniWriter& writer) {
+    writer.WriteSection("World");
+    for (int i = 0; i < 1000; ++i) writer.WriteString("AutoOp." + std::to_string(i) + ".Mask", "*!*@*");
+  });
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(path), old_contents);
+  EXPECT_EQ(OtherFiles(disk.Path(), {"tree.ini", ".page", ".filler"}), 0);
+}
+
+// A save cut short in a process that then ends: its temporary file stays.
+// Returns the process id, which no process has any more.
+pid_t SaveCutShortInAnotherProcess(const fs::path& path) {
+  pid_t child = fork();
+  if (child == 0) {
+    TAtomicFile file;
+    file.Open(path, TFilePrivacy::OwnerOnly);
+    file.Write("password=secret");
+    _exit(0);  // no destructor runs, as after a kill
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(SettingsAtomicSaveTest, LeftoversOfEndedProcessesAreRemoved) {
+  test::TTempDir dir;
+  WriteBytes(dir.File("tree.ini"), "old");
+  std::string ended;
+  for (int i = 0; i < 3; ++i) ended = std::to_string(SaveCutShortInAnotherProcess(dir.File("tree.ini")));
+  ASSERT_EQ(OtherFiles(dir.Path(), {"tree.ini"}), 3);
+
+  // What is not a leftover of ours stays: a save of this process going on,
+  // names that only look alike, a folder.
+  TAtomicFile running;
+  ASSERT_TRUE(running.Open(dir.File("tree.ini"), TFilePrivacy::OwnerOnly));
+  const std::string kept[] = {"notes.tmp-" + ended + "-2-3", ".a.tmp-" + ended + "-2", ".a.tmp-" + ended + "-x-3",
+                              ".a.tmp-" + ended + "-2-3z", ".a.tmp-" + ended + "-2-3.txt"};
+  for (const std::string& name : kept) WriteBytes(dir.File(name), "mine");
+  fs::create_directory(dir.File(".b.tmp-" + ended + "-2-3"));
+
+  EXPECT_EQ(RemoveLeftoverTempFiles(dir.Path()), 3);
+  EXPECT_EQ(OtherFiles(dir.Path(), {"tree.ini"}), 1 + std::size(kept) + 1);
+  EXPECT_EQ(ReadBytes(dir.File("tree.ini")), "old");
+  EXPECT_TRUE(running.Write("new") && running.Commit());
+  EXPECT_EQ(RemoveLeftoverTempFiles(dir.Path() / "missing"), 0);
 }
 
 }  // namespace
