@@ -6,7 +6,9 @@
 #include "app/application.h"
 #include "app/command_parts.h"
 #include "app/command_window.h"
+#include "app/help_pages.h"
 #include "engine/world.h"
+#include "platform/program_folder.h"
 
 namespace zeph {
 namespace {
@@ -28,17 +30,16 @@ void ToggleLayoutSwitch(TCommandContext& c) {
   c.window.FollowLayoutSwitches();
 }
 
-// The help topics are files under help/ in the application folder. Until
-// they are installed the items stay disabled rather than open nothing.
+// The help topics are the pages shipped beside the program. Where they are
+// not installed the items stay disabled rather than open nothing.
 constexpr char kHelpIndex[] = "index.html";
 constexpr char kHelpMainWindow[] = "mainwindow.html";
 constexpr char kHelpShortcutKey[] = "shortcutkey.html";
 constexpr char kHelpMacro[] = "macro/index.html";
 
 template <const char* kTopic>
-TCommandState HelpState(const TCommandContext& c) {
-  std::error_code error;
-  return Enabled(std::filesystem::is_regular_file(c.app.Folders().application / "help" / kTopic, error));
+TCommandState HelpState(const TCommandContext&) {
+  return Enabled(!FindHelpPage(HelpFolder(ProgramShareFolder()), kTopic).empty());
 }
 
 template <const char* kTopic>

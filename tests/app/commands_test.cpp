@@ -457,17 +457,14 @@ TEST(CommandsTest, TheNickDialogsChoiceIsKeptInTheSavedList) {
   EXPECT_EQ(saved.nick_list, (std::vector<std::string>{"newnick", "old"}));
 }
 
-// Until the help is installed its items are off; an installed topic opens.
-TEST(CommandsTest, HelpItemsOpenOnlyInstalledTopics) {
+// The help pages ship beside the program (the build tree has them too):
+// every help item is offered and opens its topic.
+TEST(CommandsTest, HelpItemsOpenTheShippedPages) {
   TCommandWorld world(TState::kNothing);
   for (const char* name : {"help", "helpmainwindow", "helpshortcutkey", "helpmacro"})
-    EXPECT_FALSE(world.app->Commands().StateOf(*CommandNamed(name), {}).enabled) << name;
-  const std::filesystem::path help = world.folders.application / "help" / "macro";
-  std::filesystem::create_directories(help);
-  std::ofstream(help / "index.html") << "<html></html>";
+    EXPECT_TRUE(world.app->Commands().StateOf(*CommandNamed(name), {}).enabled) << name;
   EXPECT_TRUE(world.app->Commands().Run(*CommandNamed("helpmacro")));
   EXPECT_EQ(world.window.calls, (std::vector<std::string>{"OpenHelp macro/index.html"}));
-  EXPECT_FALSE(world.app->Commands().StateOf(*CommandNamed("help"), {}).enabled);
 }
 
 // The property sheet's channel page is the list of channels joined at
