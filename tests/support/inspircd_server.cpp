@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/irc_server.h"
 #include "support/loopback_peer.h"
 
 namespace zeph::test {
@@ -128,14 +129,8 @@ bool TInspircdServer::StartServices(const TTestCertificates& certificates) {
 }
 
 TServerConfig TInspircdServer::UnitConfig(const std::string& nick) const {
-  TServerConfig config;
-  config.name = nick;
-  config.hostname = "127.0.0.1";
-  config.port = tls_port_;
+  TServerConfig config = LoopbackUnitConfig(nick, tls_port_);
   config.use_tls = true;
-  config.nick = nick;
-  config.username = nick;
-  config.realname = "Test " + nick;
   return config;
 }
 

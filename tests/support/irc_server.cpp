@@ -36,11 +36,11 @@ bool TIrcServer::Start(const TCertificateFiles* tls) {
   return true;
 }
 
-TServerConfig TIrcServer::UnitConfig(const std::string& nick) const {
+TServerConfig LoopbackUnitConfig(const std::string& nick, int port) {
   TServerConfig config;
   config.name = nick;
   config.hostname = "127.0.0.1";
-  config.port = port_;
+  config.port = port;
   config.nick = nick;
   config.username = nick;
   config.realname = "Test " + nick;

@@ -10,6 +10,10 @@
 
 namespace zeph::test {
 
+// A server entry for 127.0.0.1:port that logs in as nick, with nick as user
+// name and "Test " and the nick as real name.
+TServerConfig LoopbackUnitConfig(const std::string& nick, int port);
+
 // A real IRC server (Debian's ngircd) on 127.0.0.1 and a port of its own.
 class TIrcServer {
  public:
@@ -20,9 +24,8 @@ class TIrcServer {
   int TlsPort() const { return tls_port_; }
   const std::string& Error() const { return error_; }
   void Stop() { process_.Stop(); }
-  // A server entry that logs in here as nick, with nick as user name and
-  // "Test " and the nick as real name.
-  TServerConfig UnitConfig(const std::string& nick) const;
+  // A server entry that logs in here as nick (LoopbackUnitConfig).
+  TServerConfig UnitConfig(const std::string& nick) const { return LoopbackUnitConfig(nick, port_); }
 
  private:
   TTempDir dir_;
