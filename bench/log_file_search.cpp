@@ -89,17 +89,8 @@ void BM_Baseline_ReadAndFoldEveryLine(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_ReadAndFoldEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Makes every index and writes it beside the logs.
-void BM_FirstRun(benchmark::State& state) {
-  Logs();
-  for (auto _ : state) {
-    TLogIndexCache cache;
-    state.counters["hits"] = static_cast<double>(Search(cache, "チャーシュー"));
-  }
-}
-BENCHMARK(BM_FirstRun)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// A new window: the indexes come from their files.
+// A new window: the first run makes every index and writes it beside the
+// logs; the runs after it read the indexes from their files.
 void BM_NewWindow(benchmark::State& state) {
   Logs();
   for (auto _ : state) {
@@ -107,6 +98,7 @@ void BM_NewWindow(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(Search(cache, "チャーシュー"));
   }
 }
+BENCHMARK(BM_NewWindow)->Name("BM_FirstRun")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewWindow)->Unit(benchmark::kMillisecond);
 
 // The same window searching again, for a rare word and for a common pair
