@@ -22,9 +22,15 @@ std::string LowerName(std::string name) {
   return name;
 }
 
+// A path as UTF-8 with "/" between folders, on every system.
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 bool IsLogFile(const fs::directory_entry& entry) {
   std::error_code error;
-  return entry.is_regular_file(error) && LowerName(entry.path().extension().string()) == ".txt";
+  return entry.is_regular_file(error) && LowerName(Utf8Of(entry.path().extension())) == ".txt";
 }
 
 }  // namespace
@@ -74,13 +80,13 @@ void TLogFileSearch::ListFiles() {
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     const fs::directory_entry& entry = *it;
     // The index folder, and whatever else hides.
-    if (entry.path().filename().string().starts_with(".")) {
+    if (Utf8Of(entry.path().filename()).starts_with(".")) {
       if (entry.is_directory(error)) it.disable_recursion_pending();
       continue;
     }
     if (!IsLogFile(entry)) continue;
-    TLogFile file{entry.path(), entry.path().lexically_relative(root_).generic_string(),
-                  LogFileDate(entry.path().filename().string())};
+    TLogFile file{entry.path(), Utf8Of(entry.path().lexically_relative(root_)),
+                  LogFileDate(Utf8Of(entry.path().filename()))};
     if (Wanted(file)) files_.push_back(std::move(file));
   }
   std::sort(files_.begin(), files_.end(), [](const TLogFile& a, const TLogFile& b) {

@@ -20,7 +20,7 @@ namespace zeph {
 
 struct TLogFileQuery {
   std::string text;    // internal text; required
-  std::string target;  // a piece of the path under the root, file system text; empty: every log
+  std::string target;  // a piece of the path under the root, UTF-8; empty: every log
   int from_date = 0;   // yyyymmdd, 0: no lower bound
   int to_date = 0;     // yyyymmdd, 0: no upper bound
   TFoldOptions options;
@@ -28,7 +28,7 @@ struct TLogFileQuery {
 
 struct TLogFileHit {
   std::filesystem::path file;
-  std::string relative;  // the path under the root with "/" between folders, file system text
+  std::string relative;  // the path under the root, UTF-8 with "/" between folders
   int date = 0;          // yyyymmdd, 0 when the name has none
   std::uint32_t line = 0;  // counting from 1
   std::string text;        // the line, internal text, without its CR LF

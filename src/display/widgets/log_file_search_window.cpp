@@ -175,7 +175,7 @@ void TLogFileSearchWindow::Start() {
   const std::string text = FromQString(text_->text());
   if (text.empty()) return;
   TLogFileQuery query{.text = text,
-                      .target = target_->text().toStdString(),
+                      .target = target_->text().toUtf8().toStdString(),
                       .options = {.match_case = case_->isChecked(), .kana = kana_->isChecked()}};
   if (use_dates_->isChecked()) {
     query.from_date = DateNumber(from_->date());
