@@ -39,6 +39,7 @@ class TRecordingWindow : public TCommandWindow {
   bool HasDccWindow() const override { return true; }
   void ShowDccWindow() override { Record("ShowDccWindow"); }
   void OpenHistory(bool keywords) override { Record(keywords ? "OpenHistory keywords" : "OpenHistory urls"); }
+  void OpenLogFileSearch() override { Record("OpenLogFileSearch"); }
   void OpenProtocolLog(TUnit& unit) override { Record("OpenProtocolLog " + unit.Name()); }
   void OpenMemberWindow(TChannel& channel) override { Record("OpenMemberWindow " + channel.Name()); }
   void OpenHelp(const std::string& topic) override { Record("OpenHelp " + topic); }
