@@ -415,9 +415,14 @@ TWorldConfig TWorld::CollectConfig() const {
 
 bool TWorld::SaveTree() {
   save_tree_requested_ = false;
-  if (!save_tree || save_tree(CollectConfig())) return true;
-  // The old file is still there; the user must know the change was not kept.
-  ReportError(Sjis("サーバツリーを保存できませんでした"));
+  if (!save_tree || save_tree(CollectConfig())) {
+    tree_save_failing_ = false;
+    return true;
+  }
+  // The old file is still there; the user must know the change was not
+  // kept, once, not at every change that follows.
+  if (!tree_save_failing_) ReportError(Sjis("サーバツリーを保存できませんでした"));
+  tree_save_failing_ = true;
   return false;
 }
 
