@@ -109,6 +109,7 @@ void TWorld::FollowSwitchPreferences(const TPreferences& before) {
 void TWorld::ForEachLogFile(const std::function<void(TLogFile&)>& action) {
   for (const auto& unit : units_) {
     action(unit->LogFile());
+    action(unit->CappedTalkLog());
     for (const auto& target : unit->Channels()) action(target->LogFile());
   }
   action(url_log_);
@@ -430,7 +431,7 @@ bool TWorld::SaveTree() {
 // history's goes to the console.
 void TWorld::ReportLogFile(const TLogFile& file, const std::string& text) {
   for (const auto& unit : units_) {
-    bool owns = &unit->LogFile() == &file;
+    bool owns = &unit->LogFile() == &file || &unit->CappedTalkLog() == &file;
     for (const auto& target : unit->Channels()) owns = owns || &target->LogFile() == &file;
     if (owns) {
       unit->PrintToUnit(TMessageKind::Error, std::string(), text);
