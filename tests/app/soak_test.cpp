@@ -26,7 +26,8 @@
 #endif
 #endif
 #ifdef ZEPH_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts what is live (gcc ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace zeph {
