@@ -5,13 +5,17 @@ BENCH_BUILD ?= build-bench
 WIN_BUILD  ?= build-win
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 10000000
+# A time bound per target in the campaign; 0 runs each to FUZZ_RUNS.
+FUZZ_CAMPAIGN_SECONDS ?= 0
+FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 DEB_BUILD ?= build-deb
 
-.PHONY: all deps build run test test-sanitize install deb windows-deps windows windows-test fuzz bench screenshots clean
+.PHONY: all deps build run test test-sanitize install deb windows-deps windows windows-test fuzz fuzz-campaign bench screenshots clean
 
 all: build
 
@@ -58,18 +62,30 @@ windows-test: windows
 	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
 
 # The Qt-free core and its tests with ASan, UBSan and LeakSanitizer, in a
-# build folder of their own; the first finding fails its test.
+# build folder of their own; the first finding fails its test. -O1 and line
+# tables only: quicker to build, and enough for the findings' stacks.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_SANITIZE=ON $(CMAKE_FLAGS)
-	cmake --build $(SANITIZE_BUILD)
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DZEPH_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j 2
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j 2 --timeout 900
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_FUZZ=ON $(CMAKE_FLAGS)
+
+fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD)
 	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# FUZZ_RUNS executions per target, one target after another (all of them,
+# or FUZZ_TARGETS), with a table of the figures; new coverage is merged
+# into fuzz/corpus/.
+fuzz-campaign: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD)
+	scripts/fuzz-campaign.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_CAMPAIGN_SECONDS) $(FUZZ_TARGETS)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEPH_BENCH=ON

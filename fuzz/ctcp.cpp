@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckFrame(input);
   CheckRoundTrip(input);
 
-  fuzz::TFuzzWorld fixture;
+  fuzz::TFuzzWorld& fixture = fuzz::TFuzzWorld::Fresh();
   fixture.prefs.EnableCtcpSequenceLimit = false;
   fixture.prefs.IgnoreNoticeOnTalk = false;
   fixture.prefs.like_keywords = {"a"};

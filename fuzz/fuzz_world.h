@@ -1,7 +1,11 @@
 #pragma once
 
-// A world with the protocol handlers installed, made afresh for each
-// input so that a failure replays from its input alone.
+// A world with the protocol handlers installed, built once per process
+// (building it costs more than most inputs) and made as new for each input,
+// so that a failure replays from its input alone: default settings and
+// formats, an empty console and histories, no masks, no unit, no window
+// host. What stays is what no handler reads back: node ids and the clock.
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +24,13 @@ struct TFuzzWorld {
   std::unique_ptr<TWorld> world;
   std::unique_ptr<TProtocol> protocol;
 
+  // The world of this process, made as new for the input about to run.
+  static TFuzzWorld& Fresh() {
+    static TFuzzWorld instance;
+    instance.Reset();
+    return instance;
+  }
+
   TFuzzWorld() {
     prefs.LogRootDir.clear();
     world = std::make_unique<TWorld>(loop, prefs, formats);
@@ -29,6 +40,28 @@ struct TFuzzWorld {
   ~TFuzzWorld() {
     world->SetProtocol(nullptr);
     world.reset();
+  }
+  // What the last input left goes: its units (shut down first, so the
+  // handlers drop what they kept of them) and every setting it changed.
+  void Reset() {
+    while (!world->Units().empty()) {
+      TUnit& unit = *world->Units().back();
+      unit.Shutdown(true);
+      if (!world->DeleteUnit(unit)) abort();
+    }
+    protocol->Numerics().Windows().SetHost(nullptr);
+    prefs = TPreferences();
+    prefs.LogRootDir.clear();
+    formats = TMessageFormat();
+    world->PreferencesChanged();
+    world->Console().Clear();
+    world->KeywordHistory().Lines().Clear();
+    world->UrlHistory().Lines().Clear();
+    world->ignore_masks.clear();
+    world->auto_op_masks.clear();
+    world->macros_stopped = false;
+    world->Select(nullptr, nullptr);
+    loop.RunOnce(0);  // what the removal posted
   }
   // The unit of an entry named "fuzz" with the nick "me" and these channels.
   TUnit& AddUnit(std::vector<TChannelConfig> channels, int encoding = 0) {

@@ -4,7 +4,7 @@
 // hostile parameters. The first byte picks the setting; each further line is
 // one server line. What the unit sends must be clean lines on the wire,
 // and the views of every member list must follow the list; each input gets
-// a world of its own.
+// the world as new.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -39,8 +39,8 @@ class TAnsweringHost : public TReplyWindowHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::uint8_t setting = data[0];
-  TAnsweringHost host;  // outlives the world that shows it models
-  fuzz::TFuzzWorld fixture;
+  static TAnsweringHost host;  // outlives the world that shows it models
+  fuzz::TFuzzWorld& fixture = fuzz::TFuzzWorld::Fresh();
   fixture.protocol->Numerics().Windows().SetHost(&host);
   fixture.prefs.NickPolicy = setting & 3;
   fixture.prefs.LimitWhoisDialog = (setting & 4) != 0;

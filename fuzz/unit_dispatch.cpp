@@ -17,7 +17,7 @@ using namespace zeph;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  fuzz::TFuzzWorld fixture;
+  fuzz::TFuzzWorld& fixture = fuzz::TFuzzWorld::Fresh();
   TUnit& unit = fixture.AddUnit(
       {NewChannelConfig("#c", true), NewChannelConfig("%jp", true), NewChannelConfig("!safe", true)}, data[0] & 1);
   fuzz::TWireTap& tap = fuzz::TWireTap::Instance();

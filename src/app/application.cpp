@@ -11,6 +11,7 @@
 #include "settings/settings_file_check.h"
 #include "settings/tree_file.h"
 #include "platform/cp932.h"
+#include "platform/save_failures.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
 
@@ -56,6 +57,7 @@ TApplication::~TApplication() {
   shutdown_timer_.Stop();
   // Closing transfers look their units up in the world: it goes last.
   if (world_) {
+    SetSaveFailureListener(nullptr);
     world_->SetDcc(nullptr);
     world_->SetMacros(nullptr);
   }
@@ -147,6 +149,8 @@ void TApplication::CreateWorld() {
   world_->config_folder = folders_.config;
   world_->StsPolicies().Load(StsFile());
   if (!tree_trouble_.empty()) world_->ReportError(tree_trouble_);
+  // A settings file the disk refuses is told in the console, as the log files are.
+  SetSaveFailureListener([this](const std::string& text) { world_->ReportError(text); });
 }
 
 void TApplication::Start(const std::vector<std::string>& server_names) {

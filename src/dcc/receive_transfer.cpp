@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kReadPiece = 65536;
+// How long a completed receive waits for the peer to take its last
+// acknowledgements.
+constexpr int kAckWaitSeconds = 5;
 
 std::string DottedAddress(uint32_t wire_address) {
   return net::TNetAddress::FromIpv4(NetworkAddress(wire_address)).ToText();
@@ -130,7 +133,10 @@ void TReceiveTransfer::Tick() {
     } else {
       Changed();
     }
+  } else if (state_ == TTransferState::Complete && socket_ && --ack_wait_seconds_ > 0) {
+    return;
   } else {
+    if (state_ == TTransferState::Complete) CloseSocket();
     timer_.Stop();
   }
 }
@@ -198,12 +204,20 @@ void TReceiveTransfer::FlushAcks() {
 
 void TReceiveTransfer::OnSocketWritable(TStreamSocket&) { FlushAcks(); }
 
-// The socket closes once it has taken the last acknowledgement; it sends
-// what it took before it closes.
+// The socket closes once it has taken the last acknowledgement, or after
+// kAckWaitSeconds when a peer that reads no more keeps it from them; it
+// sends what it took before it closes. Whatever the peer sends after the
+// file is left unread.
 void TReceiveTransfer::Finish() {
   timer_.Stop();
   file_.Close(position_);
-  if (acks_.empty()) CloseSocket();
+  if (acks_.empty() || !socket_) {
+    CloseSocket();
+  } else {
+    socket_->StopReading();
+    ack_wait_seconds_ = kAckWaitSeconds;
+    timer_.Start(1000);
+  }
   std::optional<fs::path> final_path = MoveToFinalName(file_path_, folder_, offered_name_);
   if (!final_path) {
     Fail(Sjis(kCannotRenameText));

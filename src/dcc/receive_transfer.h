@@ -86,6 +86,7 @@ class TReceiveTransfer final : public TTransfer, private TSocketListener {
   // Acknowledgement bytes the socket has not taken yet: at most the rest
   // of one begun and the latest whole one, older ones being useless.
   std::string acks_;
+  int ack_wait_seconds_ = 0;  // left for the last acknowledgements once complete
 };
 
 }  // namespace zeph

@@ -18,8 +18,9 @@ namespace {
 
 constexpr int kNumberedAlternatives = 100;
 
-// Failures that pass once space is freed or the disk comes back.
-bool IsPassingTrouble(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
+// Failures that pass once space is freed, the disk comes back or the
+// removed folder is there again.
+bool IsPassingTrouble(int error) { return error == ENOSPC || error == EDQUOT || error == EIO || error == ENOENT; }
 
 std::string BannerTime(std::time_t now) {
   std::tm tm{};

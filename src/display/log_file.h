@@ -44,11 +44,11 @@ struct TLogFileContext {
 // operating system's file go (Park) when many others were written more
 // recently; its next line opens the same file again.
 //
-// When the disk fails the file (full, over quota, an I/O error), the
-// writer holds its latest lines (kHeldLogLines at most, the oldest dropped)
-// and tries again every second; the lines follow in order, a line cut
-// short by the failure is completed, once writing works again. The failure
-// and the recovery are each told once through the context's report. Any
+// When the disk fails the file (full, over quota, an I/O error, its folder
+// removed while open), the writer holds its latest lines (kHeldLogLines at
+// most, the oldest dropped) and tries again every second; the lines follow
+// in order, a line cut short by the failure is completed, once writing
+// works again. The failure and the recovery are each told once. Any
 // other failure (a file that cannot be opened under its name or any
 // numbered alternative, a file too large) switches the writer off until it
 // is switched on again, with one line on standard error.

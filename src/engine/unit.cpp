@@ -36,6 +36,7 @@ TUnit::TUnit(TWorld& world, TServerConfig config)
       world_(world),
       config_(std::move(config)),
       connection_(world.Loop()),
+      capped_talk_log_(world.LogFiles(), TLogFileKind::Talk),
       who_queue_([this](const std::string& channel) { SendCommand("WHO", channel, std::string(), 2, 0); },
                  [this] { return Prefs().WhoTiming; }),
       rejoins_([this](const std::vector<TJoinEntry>& list) { JoinChannels(list); },
@@ -48,6 +49,7 @@ TUnit::TUnit(TWorld& world, TServerConfig config)
   local_resolver_.SetListener(this);
   current_nick_ = registration_nick_ = config_.nick;
   LogFile().SetUnitName(config_.name);
+  capped_talk_log_.SetUnitName(config_.name);
   // The targets are the truth about channels from here on; the tree is
   // written back from them.
   std::vector<TChannelConfig> channels = std::move(config_.channels);
@@ -70,6 +72,8 @@ void TUnit::Rename(const std::string& name) {
   config_.name = name;
   LogFile().SetUnitName(name);
   LogFile().CheckPath();
+  capped_talk_log_.SetUnitName(name);
+  capped_talk_log_.CheckPath();
   for (const auto& target : channels_) {
     target->LogFile().SetUnitName(name);
     target->LogFile().CheckPath();

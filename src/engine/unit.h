@@ -219,6 +219,10 @@ class TUnit final : public TTreeNode,
   // unit log.
   static constexpr int kMaxPeerTalks = 100;
   TChannel* OpenPeerTalk(const std::string& nick, const std::string& user, const std::string& host);
+  // A message OpenPeerTalk found no room for still goes to the nick's talk
+  // log file when talk logs are on; no talk is made for it.
+  void LogBeyondTalkCap(TMessageKind kind, const std::string& nick, const std::string& text);
+  TLogFile& CappedTalkLog() { return capped_talk_log_; }
   TChannel* OpenDccChat(const std::string& nick, const std::string& user, const std::string& host);
   // A channel our JOIN echo names and the tree does not know: kept in the
   // tree when its name can be stored and joined again as it is.
@@ -416,6 +420,9 @@ class TUnit final : public TTreeNode,
   mutable TTargetIndex target_index_;
   int peer_talks_ = 0;
   bool peer_talk_limit_told_ = false;
+  // The talk log files of strangers refused a talk by the cap, written in
+  // turn.
+  TLogFile capped_talk_log_;
   TWhoQueue who_queue_;
   TRejoinManager rejoins_;
   TResolver local_resolver_;

@@ -163,6 +163,14 @@ bool TUnit::PrintOwnLog(TChannel& target, TMessageKind kind, const std::string& 
   return line && line->keyword_hit;
 }
 
+// Written as the talk would write it: no place piece.
+void TUnit::LogBeyondTalkCap(TMessageKind kind, const std::string& nick, const std::string& text) {
+  if (!capped_talk_log_.Enabled() || !IsOwnLogEnabled(kind, world_.Formats())) return;
+  capped_talk_log_.SetTargetName(nick);
+  capped_talk_log_.CheckPath();
+  capped_talk_log_.WriteLine(ComposeSource(TLogKind::Channel, nullptr, kind, nick, text, std::string(), TLinkKey()));
+}
+
 void TUnit::PrintToConsole(TMessageKind kind, const std::string& text, TChannel* target) {
   AddConsoleLine(target, kind, std::string(), text, std::string(), false, TLinkKey());
 }

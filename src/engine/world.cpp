@@ -109,6 +109,7 @@ void TWorld::FollowSwitchPreferences(const TPreferences& before) {
 void TWorld::ForEachLogFile(const std::function<void(TLogFile&)>& action) {
   for (const auto& unit : units_) {
     action(unit->LogFile());
+    action(unit->CappedTalkLog());
     for (const auto& target : unit->Channels()) action(target->LogFile());
   }
   action(url_log_);
@@ -415,9 +416,14 @@ TWorldConfig TWorld::CollectConfig() const {
 
 bool TWorld::SaveTree() {
   save_tree_requested_ = false;
-  if (!save_tree || save_tree(CollectConfig())) return true;
-  // The old file is still there; the user must know the change was not kept.
-  ReportError(Sjis("サーバツリーを保存できませんでした"));
+  if (!save_tree || save_tree(CollectConfig())) {
+    tree_save_failing_ = false;
+    return true;
+  }
+  // The old file is still there; the user must know the change was not
+  // kept, once, not at every change that follows.
+  if (!tree_save_failing_) ReportError(Sjis("サーバツリーを保存できませんでした"));
+  tree_save_failing_ = true;
   return false;
 }
 
@@ -425,7 +431,7 @@ bool TWorld::SaveTree() {
 // history's goes to the console.
 void TWorld::ReportLogFile(const TLogFile& file, const std::string& text) {
   for (const auto& unit : units_) {
-    bool owns = &unit->LogFile() == &file;
+    bool owns = &unit->LogFile() == &file || &unit->CappedTalkLog() == &file;
     for (const auto& target : unit->Channels()) owns = owns || &target->LogFile() == &file;
     if (owns) {
       unit->PrintToUnit(TMessageKind::Error, std::string(), text);

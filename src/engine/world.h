@@ -149,6 +149,8 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   // Writes the server tree at the next tick (at most once per tick, however
   // many channels a server makes us join).
   void RequestSaveTree() { save_tree_requested_ = true; }
+  // False when the file could not be written; the console says so once
+  // until a save works again.
   bool SaveTree();
   // The save the next tick would make, made now: the program is ending.
   void SavePendingTree();
@@ -241,6 +243,7 @@ class TWorld final : private TDisplayNotifier, private TLinkTargets {
   TNodeId selected_unit_ = kNoNode;
   TNodeId selected_target_ = kNoNode;
   bool save_tree_requested_ = false;
+  bool tree_save_failing_ = false;
 };
 
 }  // namespace zeph

@@ -39,6 +39,7 @@ void TSocket::Close() {
   active_ = false;
   connecting_ = false;
   want_write_ = false;
+  reading_ = true;
   buffer_.Clear();
   resolver_.Cancel();
   watch_.Clear();
@@ -47,6 +48,12 @@ void TSocket::Close() {
     fd_ = -1;
   }
   guard_.Renew();
+}
+
+void TSocket::StopReading() {
+  reading_ = false;
+  buffer_.Clear();
+  WatchEvents();
 }
 
 void TSocket::OnResolved(TResolver& resolver) {
@@ -75,9 +82,9 @@ void TSocket::WatchEvents() {
   if (fd_ < 0) return;
   bool write = connecting_ || want_write_;
   if (!watch_.IsActive()) {
-    watch_.Watch(fd_, true, write, [this](bool r, bool w) { OnReady(r, w); });
+    watch_.Watch(fd_, reading_, write, [this](bool r, bool w) { OnReady(r, w); });
   } else {
-    watch_.Update(true, write);
+    watch_.Update(reading_, write);
   }
 }
 
@@ -87,7 +94,7 @@ void TSocket::OnReady(bool readable, bool writable) {
     FinishConnect();
     return;  // data that came with the connection is read on the next event
   }
-  if (readable) {
+  if (readable && reading_) {
     TLifeGuard::TStamp stamp = guard_.Stamp();
     Receive();
     if (!stamp.Holds()) return;

@@ -35,6 +35,10 @@ class TSocket final : public TStreamSocket, private TResolverListener {
 
   void Connect();
   void Close();
+  // Reads no more until the socket is closed, dropping what was read and
+  // not taken: a peer that goes on sending fills its own buffers, not ours.
+  // Sending goes on.
+  void StopReading();
 
   int Length() const override { return buffer_.Length(); }
   int Read(char* destination, int n) override { return buffer_.Read(destination, n); }
@@ -72,6 +76,7 @@ class TSocket final : public TStreamSocket, private TResolverListener {
   bool active_ = false;
   bool connecting_ = false;
   bool want_write_ = false;
+  bool reading_ = true;
   std::string host_;
   int port_ = 0;
   net::TNetAddress address_;

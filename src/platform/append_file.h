@@ -25,8 +25,8 @@ class TAppendFile {
   void Close();
 
   // All of `bytes` in one call where the system allows it; false when not
-  // all of them could be written (errno says why). `written` gets how many
-  // reached the file, so the rest can follow later without a gap.
+  // all could be written (errno says why; ENOENT: removed since opened).
+  // `written` gets how many reached the file, so the rest follows without a gap.
   bool Write(std::string_view bytes, size_t* written = nullptr);
   // Puts what was written on the disk.
   bool Sync();

@@ -25,10 +25,10 @@ bool CreateFolders(const std::filesystem::path& folder, TFilePrivacy privacy);
 // crash or a full disk leaves the old file or the new one, never a mix.
 // A symbolic link is followed: its target is replaced, the link stays.
 //
-// Every failure prints one line on standard error, removes the temporary
-// file and leaves the old file untouched. An old file that exists but
-// cannot be read is renamed to "<name>.bak" before it is replaced, so a
-// file the program could not load is never lost to the next save.
+// Every failure is told (once while the file keeps failing: see
+// NoteSaveFailed), removes the temporary file and leaves the old file
+// untouched. An unreadable old file is renamed to "<name>.bak" before it
+// is replaced, so a file the program could not load is never lost.
 class TAtomicFile {
  public:
   TAtomicFile() = default;

@@ -64,6 +64,7 @@ bool TMessageDisplay::ShowInTalk(TUnit& unit, const TIncoming& in) {
   } else if (OpensTalkFor(unit, in.kind)) {
     talk = OpenTalk(unit, in);
     opened = talk != nullptr;
+    if (!opened) unit.LogBeyondTalkCap(in.kind, in.nick, in.text);
   }
   if (talk == nullptr) return ShowInChannel(unit, in);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -13,7 +14,9 @@
 #include "app/startup_arguments.h"
 #include "platform/poll_loop.h"
 #include "platform/sjis.h"
+#include "support/prerequisite.h"
 #include "support/settings_test_files.h"
+#include "support/small_disk.h"
 #include "support/loopback_peer.h"
 #include "support/temp_dir.h"
 
@@ -209,6 +212,37 @@ bool ConsoleHas(TApplication& app, const std::string& part) {
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int ConsoleCount(TApplication& app, const std::string& part) {
+  const TLineStore& console = app.World().Console();
+  int count = 0;
+  for (size_t i = 0; i < console.Count(); ++i) count += console.At(i).text.find(part) != std::string::npos;
+  return count;
+}
+
+// A profile on a disk that fills up: every settings file keeps its old
+// contents, and the console says so once per file, not at every save.
+TEST_F(ApplicationTest, ASettingsFileTheDiskRefusesIsToldOnce) {
+  test::TSmallDisk disk(home_.Path() / "disk");
+  if (!disk.Mounted()) ZEPH_SKIP_OR_FAIL("a small tmpfs cannot be mounted here (root needed)");
+  TAppFolders folders = TAppFolders::Setup(disk.Path(), "taro", "");
+  ASSERT_TRUE(folders.CreateAll());
+  TApplication app(loop_, folders);
+  app.LoadAllSettings();
+  app.Start({});
+  ASSERT_TRUE(app.SaveAllSettings());
+  std::string preferences = ReadAll(folders.config / "preference.ini");
+  disk.Fill();
+
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(app.SavePreferences());
+  EXPECT_FALSE(app.SaveAllSettings());
+  std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadAll(folders.config / "preference.ini"), preferences);
+  EXPECT_EQ(ConsoleCount(app, "preference.ini"), 1);
+  EXPECT_EQ(ConsoleCount(app, Sjis("を保存できません")), ConsoleCount(app, ".ini"));
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), ConsoleCount(app, ".ini")) << errors;
 }
 
 // Long lists: a tree far beyond a thousand entries per list comes back

@@ -1,6 +1,8 @@
 // Receives and sends between two managers over real loopback sockets, and
 // against a scripted peer where the bytes on the wire matter.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -188,6 +190,40 @@ TEST_F(DccTransferTest, AcknowledgementsFollowTheProtocol) {
       EXPECT_EQ(acks.substr(acks.size() - 4), std::string("\0\0\x0B\xB8", 4));
     }
   }
+}
+
+// A peer that neither reads our acknowledgements nor stops sending after
+// the file: the receive completes, reads nothing more, and closes after a
+// few seconds.
+TEST_F(DccTransferTest, ACompletedReceiveReadsNoMoreAndClosesSoon) {
+  test::TLoopbackPeer peer(loop_);
+  OfferFromPeer(peer.Port(), 1000, 0, "done.txt");
+  ASSERT_TRUE(peer.WaitForClient());
+  ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().State() == TTransferState::Transferring; }));
+  peer.SetReading(false);
+  int client = peer.ClientEnd();
+  ASSERT_GE(client, 0);
+  // The client's way out is full, and stays full (a buffer of a fixed
+  // size): no acknowledgement can leave.
+  int small = 4096;
+  ASSERT_EQ(setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+  std::string junk(65536, 'j');
+  for (pollfd out{client, POLLOUT, 0}; poll(&out, 1, 50) > 0;) {
+    while (send(client, junk.data(), junk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+  }
+  peer.Send(std::string(1000, 'd'));
+  ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().State() == TTransferState::Complete; }));
+  peer.Send(std::string(5000, 'e'));
+  loop_.RunUntil([] { return false; }, 100);
+  int unread = 0;
+  ASSERT_EQ(ioctl(client, FIONREAD, &unread), 0);
+  EXPECT_EQ(unread, 5000);  // left to the kernel, not taken into memory
+  EXPECT_EQ(peer.ClientEnd(), client);
+
+  for (int second = 0; second < 5; ++second) loop_.Advance(1000);
+  EXPECT_EQ(peer.ClientEnd(), -1);
+  EXPECT_EQ(ReadFile(dir_.Path() / "bob" / "done.txt"), std::string(1000, 'd'));
 }
 
 // Past 4 GiB positions stay whole while the acknowledgements carry their

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "settings/preferences.h"
 #include "display/log_line.h"
@@ -297,6 +298,29 @@ TEST_F(LogFileTest, AFailedWriteSwitchesTheWriterOffWithOneMessage) {
   EXPECT_FALSE(log.Enabled());
   EXPECT_FALSE(log.IsOpen());
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// The user removes the log folder while its file is open: what is written
+// after that waits, and reaches a file in the folder made again.
+TEST_F(LogFileTest, ARemovedFolderHoldsTheLinesUntilItIsThereAgain) {
+  std::vector<std::string> reports;
+  context_.report = [&reports](const TLogFile&, const std::string& text) { reports.push_back(text); };
+  TLogFile log(context_, TLogFileKind::Unit);
+  log.SetUnitName("Srv");
+  log.WriteLine("one");
+  fs::remove_all(Root() / "Server");
+
+  testing::internal::CaptureStderr();
+  log.WriteLine("two");
+  log.WriteLine("three");
+  EXPECT_TRUE(log.Failing());
+  EXPECT_FALSE(fs::exists(Root() / "Server"));
+  log.Tick();
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(log.Failing());
+  EXPECT_EQ(ReadFile(Root() / "Server" / "20080305-Srv.txt"), "two\r\nthree\r\n");
+  ASSERT_EQ(reports.size(), 2u);  // the failure and the recovery, once each
+  EXPECT_NE(reports[0].find(Sjis("書き込めません")), std::string::npos);
 }
 #endif
 

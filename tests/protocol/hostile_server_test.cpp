@@ -146,7 +146,12 @@ TEST_F(HostileServerTest, ThousandsOfTalkersWithFewFileDescriptors) {
   // Beyond the bound, strangers write into the unit log, said once.
   EXPECT_NE(unit_log.find("hello 2999"), std::string::npos);
   EXPECT_EQ(Count(unit_log, Sjis("新しい相手からのメッセージはここに表示します")), 1);
-  EXPECT_NE(LogsIn(logs.Path() / "Talk").find("hello 99\r\n"), std::string::npos);
+  // With talk logs on, each stranger's lines are in his talk log file all
+  // the same, though he has no talk.
+  std::string talk_logs = LogsIn(logs.Path() / "Talk");
+  EXPECT_NE(talk_logs.find("hello 99\r\n"), std::string::npos);
+  EXPECT_NE(talk_logs.find("hello 2999\r\n"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(logs.Path() / "Talk"), fs::directory_iterator()), 3000);
 }
 
 TEST_F(HostileServerTest, ChannelNamesThatWouldBecomeOtherParametersMakeNoTarget) {

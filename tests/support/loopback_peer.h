@@ -54,6 +54,9 @@ class TLoopbackPeer {
   TTlsServerEnd* Tls() { return tls_.get(); }
   // A peer that stops reading lets the client's send buffer fill up.
   void SetReading(bool reading);
+  // The client's end of the current connection (a socket of this
+  // process); -1 when it is closed.
+  int ClientEnd() const { return FindClientSocket(); }
   // Called after each receipt; may Send or CloseClient.
   std::function<void(TLoopbackPeer&)> on_data;
 

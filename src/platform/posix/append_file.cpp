@@ -42,6 +42,13 @@ bool TAppendFile::Write(std::string_view bytes, size_t* written) {
   size_t done = 0;
   if (written) *written = 0;
   if (!IsOpen()) return false;
+  // A file whose folder was removed takes writes that no one will ever
+  // read: that is a failure, so the lines wait for a file that is there.
+  struct stat st;
+  if (fstat(fd_, &st) == 0 && st.st_nlink == 0) {
+    errno = ENOENT;
+    return false;
+  }
   while (done < bytes.size()) {
     ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;

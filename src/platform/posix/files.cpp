@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/save_failures.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -180,6 +181,7 @@ bool TAtomicFile::Commit() {
     return false;
   }
   SyncFolder(FolderOf(target_));
+  NoteSaveWorked(target_);
   return true;
 }
 
@@ -195,7 +197,7 @@ void TAtomicFile::Discard() {
 }
 
 void TAtomicFile::Fail(const char* what, int error) {
-  std::fprintf(stderr, "zephlora: cannot save %s: %s: %s\n", target_.c_str(), what, std::strerror(error));
+  NoteSaveFailed(target_, what, error);
   failed_ = true;
   Discard();
 }

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/save_failures.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -119,6 +120,7 @@ bool TAtomicFile::Commit() {
     return false;
   }
   temp_.clear();
+  NoteSaveWorked(target_);
   return true;
 }
 
@@ -134,7 +136,7 @@ void TAtomicFile::Discard() {
 }
 
 void TAtomicFile::Fail(const char* what, int error) {
-  std::fprintf(stderr, "zephlora: cannot save %s: %s: %s\n", target_.string().c_str(), what, std::strerror(error));
+  NoteSaveFailed(target_, what, error);
   failed_ = true;
   Discard();
 }

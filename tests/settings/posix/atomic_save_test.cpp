@@ -9,10 +9,13 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "settings/ini_file.h"
 #include "settings/ini_writer.h"
 #include "platform/files.h"
+#include "platform/save_failures.h"
+#include "platform/sjis.h"
 #include "support/prerequisite.h"
 #include "support/settings_test_files.h"
 #include "support/small_disk.h"
@@ -27,6 +30,12 @@ namespace fs = std::filesystem;
 using test::OtherFiles;
 using test::ReadBytes;
 using test::WriteBytes;
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 mode_t ModeOf(const fs::path& path) {
   struct stat st;
@@ -185,15 +194,34 @@ TEST(SettingsAtomicSaveTest, AFullDiskKeepsTheOldFileWhole) {
   WriteBytes(path, old_contents);
   disk.Fill();
 
+  std::vector<std::string> told;
+  SetSaveFailureListener([&told](const std::string& text) { told.push_back(text); });
+  auto save = [&path] {
+    return SaveIniFile(path, TFilePrivacy::OwnerOnly, [](TIniWriter& writer) {
+      writer.WriteSection("World");
+      for (int i = 0; i < 1000; ++i) writer.WriteString("AutoOp." + std::to_string(i) + ".Mask", "*!*@*");
+    });
+  };
   testing::internal::CaptureStderr();
-  bool saved = SaveIniFile(path, TFilePrivacy::OwnerOnly, [](TIniWriter& writer) {
-    writer.WriteSection("World");
-    for (int i = 0; i < 1000; ++i) writer.WriteString("AutoOp." + std::to_string(i) + ".Mask", "*!*@*");
-  });
-  testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(saved);
+  EXPECT_FALSE(save());
+  EXPECT_FALSE(save());
+  std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadBytes(path), old_contents);
   EXPECT_EQ(OtherFiles(disk.Path(), {"tree.ini", ".page", ".filler"}), 0);
+  // Told once however often it fails, on standard error and to the user.
+  EXPECT_EQ(Count(errors, "cannot save"), 1) << errors;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(Sjis("を保存できません")), std::string::npos);
+
+  // Space freed, the save works; the next failure is told again.
+  disk.FreeAll();
+  EXPECT_TRUE(save());
+  disk.Fill();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(save());
+  EXPECT_EQ(Count(testing::internal::GetCapturedStderr(), "cannot save"), 1);
+  EXPECT_EQ(told.size(), 2u);
+  SetSaveFailureListener(nullptr);
 }
 
 // A save cut short in a process that then ends: its temporary file stays.
