@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 
 // On Windows a file's privacy comes from the access list it inherits from
 // its folder: the profile lies in the user's own folder, which others
@@ -151,6 +152,22 @@ bool TAtomicFile::KeepUnreadableOldFile() {
   std::fprintf(stderr, "zephlora: %s could not be read; it was kept as %s\n", target_.string().c_str(),
                backup.string().c_str());
   return true;
+}
+
+TMoveResult MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that exists.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return TMoveResult::Moved;
+  DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? TMoveResult::NameTaken : TMoveResult::Failed;
+}
+
+// What CreateProcessW starts by itself; a script would need its interpreter.
+bool IsExecutableFile(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  std::wstring extension = path.extension().wstring();
+  for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
+  return extension == L".exe" || extension == L".com";
 }
 
 }  // namespace zeph
