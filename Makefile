@@ -48,6 +48,7 @@ windows-deps:
 	scripts/install-deps.sh windows
 	scripts/build-windows-deps.sh $(WIN_BUILD)/deps
 
+# Release: no debug information.
 $(WIN_BUILD)/build.ninja:
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZEPH_WINDOWS_DEPS=$(abspath $(WIN_BUILD))/deps \
@@ -56,9 +57,12 @@ $(WIN_BUILD)/build.ninja:
 windows: windows-deps $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) -j 2
 
+# A Windows program cannot start the Linux servers (ngircd, openssl, ...) or
+# mount a small disk, so those tests skip under Wine even where every test
+# must run; the headless program's test gets its server from the Linux side.
 windows-test: windows
 	scripts/wine-prefix.sh $(WIN_BUILD)/wine
-	WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all \
+	env -u ZEPHLORA_REQUIRE_ALL_TESTS WINEPREFIX=$(abspath $(WIN_BUILD))/wine WINEDEBUG=-all \
 	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
 
 # The Qt-free core and its tests with ASan, UBSan and LeakSanitizer, in a

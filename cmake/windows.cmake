@@ -1,5 +1,5 @@
-# The Windows cross build (cmake/mingw-w64.cmake): Oniguruma and
-# libjpeg-turbo come from scripts/build-windows-deps.sh, GoogleTest is built
+# The Windows cross build (cmake/mingw-w64.cmake): Oniguruma, libjpeg-turbo
+# and OpenSSL come from scripts/build-windows-deps.sh, GoogleTest is built
 # from Debian's googletest sources with the same compiler.
 set(ZEPH_WINDOWS_DEPS "" CACHE PATH "Where scripts/build-windows-deps.sh installed the libraries")
 if(NOT ZEPH_WINDOWS_DEPS)
@@ -17,6 +17,17 @@ set_target_properties(zeph_jpeg PROPERTIES
   IMPORTED_LOCATION ${ZEPH_WINDOWS_DEPS}/lib/libjpeg.a
   INTERFACE_INCLUDE_DIRECTORIES ${ZEPH_WINDOWS_DEPS}/include)
 add_library(JPEG::JPEG ALIAS zeph_jpeg)
+add_library(zeph_crypto STATIC IMPORTED)
+set_target_properties(zeph_crypto PROPERTIES
+  IMPORTED_LOCATION ${ZEPH_WINDOWS_DEPS}/lib/libcrypto.a
+  INTERFACE_INCLUDE_DIRECTORIES ${ZEPH_WINDOWS_DEPS}/include
+  INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;bcrypt;advapi32;user32")
+add_library(OpenSSL::Crypto ALIAS zeph_crypto)
+add_library(zeph_ssl STATIC IMPORTED)
+set_target_properties(zeph_ssl PROPERTIES
+  IMPORTED_LOCATION ${ZEPH_WINDOWS_DEPS}/lib/libssl.a
+  INTERFACE_LINK_LIBRARIES zeph_crypto)
+add_library(OpenSSL::SSL ALIAS zeph_ssl)
 
 # One self-contained program per test folder: no runtime DLLs to find.
 add_link_options(-static)

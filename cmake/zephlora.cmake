@@ -38,11 +38,16 @@ function(zeph_library name dir)
   endif()
 endfunction()
 
-# zeph_test(<name> <folder> [DEPS <targets>...])
+# zeph_test(<name> <folder> [SUPPORT <library>] [LAUNCHER <script>] [DEPS <targets>...])
 # One GoogleTest program from every .cpp in tests/<folder> and in its
-# sub-folder of the system's own tests (posix/ or win/).
+# sub-folder of the system's own tests (posix/ or win/), with the test
+# support library given (default: all of it). A cross-built program runs
+# under the launcher when given (which runs its arguments).
 function(zeph_test name dir)
-  cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Z "" "SUPPORT;LAUNCHER" "DEPS" ${ARGN})
+  if(NOT Z_SUPPORT)
+    set(Z_SUPPORT zeph_testsupport)
+  endif()
   if(WIN32)
     set(system win)
   else()
@@ -55,12 +60,12 @@ function(zeph_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${Z_DEPS} zeph_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${Z_DEPS} ${Z_SUPPORT} GTest::gtest GTest::gmock)
   # Tests that run the program itself find it here.
   target_compile_definitions(${name} PRIVATE ZEPH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(CMAKE_CROSSCOMPILING)
     # One run of the whole program: starting Wine per test costs too much.
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${Z_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

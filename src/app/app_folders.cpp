@@ -22,8 +22,8 @@ std::string SafeFolderName(std::string_view name) {
 }
 
 std::filesystem::path DefaultApplicationFolder() {
-  if (const char* home = std::getenv("ZEPHLORA_HOME"); home && *home) return home;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "zephlora";
+  if (std::filesystem::path home = PathFromEnvironment("ZEPHLORA_HOME"); !home.empty()) return home;
+  if (std::filesystem::path data = PathFromEnvironment("XDG_DATA_HOME"); !data.empty()) return data / "zephlora";
   return HomeFolder() / ".local" / "share" / "zephlora";
 }
 

@@ -14,6 +14,7 @@
 #include "platform/save_failures.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace {
@@ -88,9 +89,9 @@ void TApplication::LoadTreeFile() {
     return;
   }
   std::fprintf(stderr, "zephlora: %s cannot be used (%s); no server is loaded and the file is left as it is\n",
-               TreeFile().string().c_str(), TroubleInEnglish(check).c_str());
+               Utf8FromPath(TreeFile()).c_str(), TroubleInEnglish(check).c_str());
   tree_trouble_ = StringPrintf(Sjis("サーバツリー %s を読み込めませんでした: %s"),
-                               cp932::FromUtf8(TreeFile().string()).c_str(), TroubleInJapanese(check).c_str());
+                               cp932::FromUtf8(Utf8FromPath(TreeFile())).c_str(), TroubleInJapanese(check).c_str());
 }
 
 // The user's file, which we could not read, is worth more than our copy.

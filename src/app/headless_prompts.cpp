@@ -4,6 +4,7 @@
 
 #include "engine/unit.h"
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 
@@ -14,7 +15,7 @@ void THeadlessPrompts::AskAboutCertificate(TUnit& unit, const TPeerCertificate& 
                "  TLSFingerprint=%s\n"
                "  in the server's section of %s and start again.\n",
                cp932::ToUtf8(unit.Name()).c_str(), cp932::ToUtf8(certificate.reason).c_str(),
-               certificate.fingerprint.c_str(), certificate.fingerprint.c_str(), tree_file_.c_str());
+               certificate.fingerprint.c_str(), certificate.fingerprint.c_str(), Utf8FromPath(tree_file_).c_str());
 }
 
 }  // namespace zeph

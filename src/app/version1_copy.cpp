@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
@@ -32,7 +33,7 @@ bool Inside(const fs::path& root, const fs::path& path) {
   return root_end == root.end();
 }
 
-std::string Shown(const fs::path& path) { return cp932::FromUtf8(path.filename().string()); }
+std::string Shown(const fs::path& path) { return cp932::FromUtf8(Utf8FromPath(path.filename())); }
 
 fs::path FreeBackupName(const fs::path& file) {
   fs::path backup = file;
@@ -93,11 +94,11 @@ void CopyVersion1Files(const fs::path& root, const fs::path& folder, const fs::p
   if (error) return;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (wanted(it->path().filename().native())) files.push_back(it->path());
+    if (wanted(Utf8FromPath(it->path().filename()))) files.push_back(it->path());
   std::sort(files.begin(), files.end());
   if (!files.empty() && !CreateFolders(target, TFilePrivacy::Shared)) {
     report->failed += static_cast<int>(files.size());
-    report->Add(StringPrintf(Sjis("%s フォルダを作れませんでした").c_str(), cp932::FromUtf8(target.string()).c_str()));
+    report->Add(StringPrintf(Sjis("%s フォルダを作れませんでした").c_str(), cp932::FromUtf8(Utf8FromPath(target)).c_str()));
     return;
   }
   for (const fs::path& file : files) {

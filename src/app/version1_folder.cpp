@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_names.h"
 #include "platform/sjis.h"
 
 namespace zeph {
@@ -19,7 +20,7 @@ std::optional<fs::path> FindEntryIgnoringCase(const fs::path& folder, std::strin
   std::error_code error;
   if (fs::exists(folder / name, error)) return folder / name;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (SameIgnoringAsciiCase(it->path().filename().native(), name)) return it->path();
+    if (SameIgnoringAsciiCase(Utf8FromPath(it->path().filename()), name)) return it->path();
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "dcc/received_file_name.h"
 #include "platform/cp932.h"
 #include "platform/net.h"
+#include "platform/file_names.h"
 #include "settings/preferences.h"
 
 namespace zeph {
@@ -38,7 +39,7 @@ std::string FileNameOf(const TTransfer& transfer) {
     return cp932::FromUtf8(static_cast<const TSendTransfer&>(transfer).DisplayName());
   const auto& receive = static_cast<const TReceiveTransfer&>(transfer);
   if (receive.FilePath().empty()) return receive.OfferedName();
-  return cp932::FromUtf8(receive.FilePath().filename().string());
+  return cp932::FromUtf8(Utf8FromPath(receive.FilePath().filename()));
 }
 
 }  // namespace

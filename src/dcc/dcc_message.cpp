@@ -1,8 +1,7 @@
 #include "dcc/dcc_message.h"
 
-#include <arpa/inet.h>
-
 #include <charconv>
+#include <cstring>
 
 #include "platform/file_names.h"
 #include "platform/sjis.h"
@@ -197,7 +196,20 @@ TDccAccept AcceptReply(const TDccResume& request) {
   return TDccAccept{request.file_name, request.port, request.position};
 }
 
-uint32_t WireAddress(uint32_t network_order) { return ntohl(network_order); }
-uint32_t NetworkAddress(uint32_t wire_address) { return htonl(wire_address); }
+// The network order is the order of the bytes in memory, whatever the
+// processor's own order is.
+uint32_t WireAddress(uint32_t network_order) {
+  unsigned char bytes[4];
+  std::memcpy(bytes, &network_order, sizeof bytes);
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+uint32_t NetworkAddress(uint32_t wire_address) {
+  unsigned char bytes[4] = {static_cast<unsigned char>(wire_address >> 24), static_cast<unsigned char>(wire_address >> 16),
+                            static_cast<unsigned char>(wire_address >> 8), static_cast<unsigned char>(wire_address)};
+  uint32_t network_order;
+  std::memcpy(&network_order, bytes, sizeof network_order);
+  return network_order;
+}
 
 }  // namespace zeph

@@ -5,6 +5,7 @@
 #include "dcc/offer_rules.h"
 #include "dcc/received_file_name.h"
 #include "net/resolver.h"
+#include "platform/file_names.h"
 #include "platform/net.h"
 #include "platform/sjis.h"
 #include "settings/preferences.h"
@@ -62,7 +63,7 @@ void TReceiveTransfer::Connect() {
 bool TReceiveTransfer::StartResume(bool fail_without_candidate) {
   std::vector<TResumeCandidate> found = FindResumeCandidates(folder_, offered_name_);
   std::erase_if(found, [this](const TResumeCandidate& candidate) {
-    return host_.IsFileInUse(folder_ / candidate.disk_name, id_);
+    return host_.IsFileInUse(folder_ / PathFromUtf8(candidate.disk_name), id_);
   });
   std::optional<TResumeCandidate> chosen = ChooseResumeCandidate(found, size_);
   if (!chosen) {
@@ -71,7 +72,7 @@ bool TReceiveTransfer::StartResume(bool fail_without_candidate) {
   }
   Shut();
   error_.clear();
-  file_path_ = folder_ / chosen->disk_name;
+  file_path_ = folder_ / PathFromUtf8(chosen->disk_name);
   position_ = chosen->size;
   resume_ = false;
   resume_wait_ = TResumeWait();

@@ -93,7 +93,7 @@ std::optional<fs::path> FileInFolder(const fs::path& folder, std::string_view di
   if (disk_name.empty() || disk_name == "." || disk_name == ".." || disk_name.size() > kMaxFileNameBytes ||
       disk_name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
     return std::nullopt;
-  fs::path path = folder / fs::path(disk_name);
+  fs::path path = folder / PathFromUtf8(disk_name);
   if (!IsInsideFolder(folder, path)) return std::nullopt;
   return path;
 }

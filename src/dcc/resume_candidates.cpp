@@ -4,6 +4,7 @@
 
 #include "settings/preferences.h"
 #include "dcc/received_file_name.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace fs = std::filesystem;
@@ -14,7 +15,7 @@ std::vector<TResumeCandidate> FindResumeCandidates(const fs::path& folder, std::
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code entry_error;
     if (!it->is_regular_file(entry_error) || it->is_symlink(entry_error)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = Utf8FromPath(it->path().filename());
     if (!IsIncompleteFileOf(name, cleaned_name)) continue;
     uintmax_t size = it->file_size(entry_error);
     if (entry_error) continue;

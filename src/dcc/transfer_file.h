@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/file.h"
+
 // The files of transfers on disk. A received file is written under its
 // temporary name and moved to its final one only when complete, never
 // over an existing file; a sent file is read piece by piece, never whole.
@@ -15,7 +17,6 @@ namespace zeph {
 class TReceiveFile {
  public:
   TReceiveFile() = default;
-  ~TReceiveFile();
   TReceiveFile(const TReceiveFile&) = delete;
   TReceiveFile& operator=(const TReceiveFile&) = delete;
 
@@ -27,7 +28,7 @@ class TReceiveFile {
   // Opens a partial file to go on from `position`; false when it is
   // missing, not a regular file or shorter than `position`.
   bool OpenExisting(const std::filesystem::path& path, int64_t position);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
   const std::filesystem::path& Path() const { return path_; }
 
   // Writes all bytes at `position`; false on a short write.
@@ -37,7 +38,7 @@ class TReceiveFile {
   void Close(int64_t position);
 
  private:
-  int fd_ = -1;
+  TFile file_;
   std::filesystem::path path_;
 };
 
@@ -57,19 +58,18 @@ std::filesystem::path SetIncompleteFileHidden(const std::filesystem::path& path,
 class TSendFile {
  public:
   TSendFile() = default;
-  ~TSendFile();
   TSendFile(const TSendFile&) = delete;
   TSendFile& operator=(const TSendFile&) = delete;
 
   bool Open(const std::filesystem::path& path);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return file_.IsOpen(); }
   int64_t Size() const { return size_; }
   // Reads up to `length` bytes at `position`; the count, or -1.
-  long Read(char* destination, size_t length, int64_t position) const;
+  long Read(char* destination, size_t length, int64_t position);
 
  private:
-  int fd_ = -1;
+  TFile file_;
   int64_t size_ = 0;
 };
 

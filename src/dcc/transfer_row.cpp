@@ -5,6 +5,7 @@
 #include "platform/net.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
+#include "platform/file_names.h"
 
 namespace zeph {
 namespace {
@@ -43,11 +44,11 @@ std::string AddressText(uint32_t network_order, int port) {
 TTransferRow ReceiveRow(const TReceiveTransfer& receive, const TPreferences& preferences) {
   TTransferRow row = CommonRow(receive);
   row.file_name =
-      receive.FilePath().empty() ? receive.OfferedName() : cp932::FromUtf8(receive.FilePath().filename().string());
+      receive.FilePath().empty() ? receive.OfferedName() : cp932::FromUtf8(Utf8FromPath(receive.FilePath().filename()));
   std::optional<int> left = receive.ResumeSecondsLeft();
   if (left) row.task += StringPrintf(Sjis("(残り%d秒)"), *left);
   row.address = AddressText(NetworkAddress(receive.Address()), receive.Port());
-  row.folder = cp932::FromUtf8(receive.Folder().string());
+  row.folder = cp932::FromUtf8(Utf8FromPath(receive.Folder()));
   return row;
 }
 

@@ -6,6 +6,7 @@
 
 #include "display/log_file_text.h"
 #include "platform/cp932.h"
+#include "platform/append_file.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "platform/local_time.h"
@@ -17,10 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNumberedAlternatives = 100;
-
-// Failures that pass once space is freed, the disk comes back or the
-// removed folder is there again.
-bool IsPassingTrouble(int error) { return error == ENOSPC || error == EDQUOT || error == EIO || error == ENOENT; }
 
 std::string BannerTime(std::time_t now) {
   std::tm tm{};
@@ -93,7 +90,7 @@ void TLogFile::Close() {
   closing_ = false;
   if (!IsOpen()) return;  // the write failed and switched the writer off
   if (failing_) {
-    std::fprintf(stderr, "zephlora: the log file %s was closed with %zu lines still unwritten\n", path_.c_str(),
+    std::fprintf(stderr, "zephlora: the log file %s was closed with %zu lines still unwritten\n", Utf8FromPath(path_).c_str(),
                  held_lines_);
     held_.clear();
     held_lines_ = 0;
@@ -123,7 +120,7 @@ bool TLogFile::Open() {
   path_ = *path;
   if (!OpenFirstAvailable(*path)) {
     int error = errno;
-    if (!IsPassingTrouble(error)) {
+    if (!IsPassingWriteFailure(error)) {
       SwitchOff("cannot be opened", error);
       return false;
     }
@@ -230,7 +227,7 @@ void TLogFile::DropOldestLine() {
 }
 
 void TLogFile::Trouble(const char* what, int error) {
-  if (!IsPassingTrouble(error)) {
+  if (!IsPassingWriteFailure(error)) {
     SwitchOff(what, error);
     return;
   }
@@ -239,18 +236,18 @@ void TLogFile::Trouble(const char* what, int error) {
   if (failing_) return;
   failing_ = true;
   std::fprintf(stderr, "zephlora: the log file %s %s: %s; its latest lines are kept until it can be written\n",
-               path_.c_str(), what, std::strerror(error));
+               Utf8FromPath(path_).c_str(), what, std::strerror(error));
   Report(StringPrintf(Sjis("ログファイル %s に書き込めません (%s)。書き込めるようになるまで最新の %zu 行を保持します"),
-                      cp932::FromUtf8(path_.string()).c_str(), std::strerror(error), kHeldLogLines));
+                      cp932::FromUtf8(Utf8FromPath(path_)).c_str(), std::strerror(error), kHeldLogLines));
 }
 
 void TLogFile::Recovered() {
   if (!failing_) return;
   failing_ = false;
   std::string text = StringPrintf(Sjis("ログファイル %s に再び書き込めるようになりました"),
-                                  cp932::FromUtf8(path_.string()).c_str());
+                                  cp932::FromUtf8(Utf8FromPath(path_)).c_str());
   if (dropped_lines_ > 0) text += StringPrintf(Sjis(" (保持しきれなかった %zu 行は失われました)"), dropped_lines_);
-  std::fprintf(stderr, "zephlora: the log file %s is written again (%zu lines lost)\n", path_.c_str(),
+  std::fprintf(stderr, "zephlora: the log file %s is written again (%zu lines lost)\n", Utf8FromPath(path_).c_str(),
                dropped_lines_);
   dropped_lines_ = 0;
   Report(text);
@@ -262,7 +259,7 @@ void TLogFile::Report(const std::string& text) const {
 
 void TLogFile::SwitchOff(const char* what, int error) {
   std::fprintf(stderr, "zephlora: the log file %s %s%s%s; the log is no longer written to a file\n",
-               path_.string().c_str(), what, error ? ": " : "", error ? std::strerror(error) : "");
+               Utf8FromPath(path_).c_str(), what, error ? ": " : "", error ? std::strerror(error) : "");
   context_.open_files.Forget(*this);
   context_.batch.Forget(*this);
   held_.clear();

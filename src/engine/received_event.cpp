@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/local_time.h"
+
 namespace zeph {
 namespace {
 
@@ -65,12 +67,12 @@ std::optional<std::time_t> ParseServerTime(std::string_view text) {
   tm.tm_hour = hour;
   tm.tm_min = minute;
   tm.tm_sec = second;
-  return timegm(&tm);
+  return MomentOfUtc(&tm);
 }
 
 std::string FormatServerTime(std::time_t time) {
   std::tm tm{};
-  gmtime_r(&time, &tm);
+  UtcTime(time, &tm);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
   return text;

@@ -5,6 +5,7 @@
 #include "settings/line_list.h"
 #include "macro/record_line.h"
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -38,7 +39,7 @@ std::string MacroFileText(const std::vector<TMacroItem>& items) { return RecordL
 
 std::optional<fs::path> MacroFilePath(const fs::path& macro_folder, std::string_view name) {
   if (!IsUsableName(name)) return std::nullopt;
-  return macro_folder / (cp932::ToUtf8(name) + std::string(kExtension));
+  return macro_folder / PathFromUtf8(cp932::ToUtf8(name) + std::string(kExtension));
 }
 
 bool LoadMacroItems(const fs::path& path, std::vector<TMacroItem>* items) {

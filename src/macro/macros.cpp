@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 
 #include "engine/channel.h"
 #include "engine/irc_message.h"
@@ -183,7 +184,7 @@ std::vector<std::string> TMacros::FileNames() const {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folders_.macro, error)) {
     if (entry.path().extension() != ".lmf" || !entry.is_regular_file(error)) continue;
-    names.push_back(cp932::FromUtf8(entry.path().stem().string()));
+    names.push_back(cp932::FromUtf8(Utf8FromPath(entry.path().stem())));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -1,7 +1,5 @@
 #include "macro/unit_macro_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "display/url_detector.h"
@@ -12,6 +10,7 @@
 #include "macro/macros.h"
 #include "platform/cp932.h"
 #include "platform/file_names.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 #include "platform/string_printf.h"
 #include "protocol/command_line.h"
@@ -37,11 +36,6 @@ std::string EscapeUrlBytes(std::string_view url) {
     escaped += byte < 0x21 || byte > 0x7F ? StringPrintf("%%%02x", byte) : std::string(1, c);
   }
   return escaped;
-}
-
-bool IsExecutableFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -166,7 +160,7 @@ void TUnitMacroHost::QueueOp(const std::string& channel, const std::string& nick
 void TUnitMacroHost::PlaySoundFile(const std::string& file) {
   if (file.empty() || unit_.IsClosing() || (unit_.Prefs().MuteOnAway && unit_.IsAway())) return;
   bool bare = WithSlashes(file).find('/') == std::string::npos;
-  std::string path = bare ? cp932::FromUtf8((macros_.Folders().sound / cp932::ToUtf8(file)).string()) : file;
+  std::string path = bare ? cp932::FromUtf8(Utf8FromPath(macros_.Folders().sound / PathFromUtf8(cp932::ToUtf8(file)))) : file;
   unit_.World().Sound().PlaySound(path);
 }
 

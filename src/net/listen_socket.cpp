@@ -1,7 +1,5 @@
 #include "net/listen_socket.h"
 
-#include <sys/socket.h>
-
 #include "net/socket_error.h"
 
 namespace zeph {
@@ -19,14 +17,15 @@ void TListenSocket::Fail(int kind, int code) {
 void TListenSocket::Listen() {
   if (listening_) return;
   int error = 0;
-  fd_ = net::CreateStreamSocket(AF_INET, &error);
+  net::TNetAddress address = net::TNetAddress::FromIpv4(address_);
+  fd_ = net::CreateStreamSocket(address.family, &error);
   if (fd_ < 0) {
     if (listener_) listener_->OnListenError(*this, kSocketErrorCreate, SocketErrorText(kSocketErrorCreate, error));
     return;
   }
   int code = reuse_ ? net::EnableAddressReuse(fd_) : 0;
   if (code != 0) return Fail(kSocketErrorOption, code);
-  code = net::BindSocket(fd_, net::TNetAddress::FromIpv4(address_), static_cast<uint16_t>(port_));
+  code = net::BindSocket(fd_, address, static_cast<uint16_t>(port_));
   if (code != 0) return Fail(kSocketErrorBind, code);
   code = net::ListenSocket(fd_, kBacklog);
   if (code != 0) return Fail(kSocketErrorListen, code);

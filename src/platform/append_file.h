@@ -35,4 +35,8 @@ class TAppendFile {
   int fd_ = -1;
 };
 
+// Whether a write that failed with this errno may work later, once space
+// is freed, the disk comes back or a removed folder is there again.
+bool IsPassingWriteFailure(int error);
+
 }  // namespace zeph

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 // An open file of bytes: no text mode and no buffering, the same on every
 // platform.
@@ -13,8 +14,14 @@ enum class TFileDisposition {
   OpenExisting,  // fail if the file is missing
   OpenAlways,    // create it if missing, keep its contents
   CreateAlways,  // create it or empty it
+  // Create it, failing if the name exists in any form (a symbolic link
+  // too); only then did this open make the file.
+  CreateNew,
+  // Like OpenExisting, but a symbolic link in the last place is refused:
+  // the file must be the one named, not one a link points at.
+  OpenExistingNotLink,
 };
-enum class TSeekFrom { Current, End };
+enum class TSeekFrom { Begin, Current, End };
 
 class TFile {
  public:
@@ -36,6 +43,9 @@ class TFile {
   bool Seek(int64_t offset, TSeekFrom from);
   // Cuts the file at the current position.
   bool TruncateHere();
+  // The size of an open regular file; nothing for anything else (a
+  // folder, a pipe, a device).
+  std::optional<int64_t> RegularFileSize() const;
 
  private:
   int fd_ = -1;

@@ -57,6 +57,14 @@ class TAtomicFile {
   bool failed_ = false;
 };
 
+enum class TMoveResult { Moved, NameTaken, Failed };
+// Renames a file to `to` unless that name exists in any form; never
+// replaces anything, even when another program creates the name meanwhile.
+TMoveResult MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Whether `path` is a regular file this user may start as a program.
+bool IsExecutableFile(const std::filesystem::path& path);
+
 // Removes what interrupted saves left in `folder`: the temporary files of
 // TAtomicFile whose process has ended (a kill or a power cut came between
 // creating and renaming them). They may hold a whole copy of a settings

@@ -9,6 +9,9 @@ namespace zeph {
 
 // The local time of a moment; false when the system cannot tell it.
 bool LocalTime(std::time_t when, std::tm* out);
+// The same in UTC, and back: the moment of a UTC calendar time.
+bool UtcTime(std::time_t when, std::tm* out);
+std::time_t MomentOfUtc(std::tm* utc);
 
 // Appends a time format of glibc's conversions ("%" flags width letter)
 // in the C locale: English names for %a, %b and %p, as the Windows

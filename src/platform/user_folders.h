@@ -7,6 +7,10 @@
 // The logged-in user's identity and standard folders.
 namespace zeph {
 
+// The folder an environment variable names; empty when it is unset or
+// empty. On Windows the variable is read in UTF-16, so any name works.
+std::filesystem::path PathFromEnvironment(const char* name);
+
 // $HOME, else the home folder of the password database; empty if neither.
 std::filesystem::path HomeFolder();
 

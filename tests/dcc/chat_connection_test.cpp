@@ -1,11 +1,11 @@
 #include "dcc/chat_connection.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include "platform/poll_loop.h"
 #include "platform/sjis.h"
 #include "support/loopback_peer.h"
+#include "support/network_order.h"
 
 namespace zeph {
 namespace {
@@ -48,7 +48,7 @@ class ChatConnectionTest : public ::testing::Test {
 TEST_F(ChatConnectionTest, BothSidesExchangeLinesUntilOneCloses) {
   TTalk offering(loop_);
   TTalk answering(loop_);
-  offering.chat.Offer(ports_, Range(), htonl(kLoopback));
+  offering.chat.Offer(ports_, Range(), test::NetworkOrder(kLoopback));
   ASSERT_EQ(offering.offers.size(), 1u);
   int port = offering.offers[0].port;
   EXPECT_EQ(offering.offers[0].address, kLoopback);
@@ -121,10 +121,10 @@ TEST_F(ChatConnectionTest, FailuresBecomeErrorLines) {
   TTalk holder(loop_);
   TPortRange one = Range();
   one.end = one.start;
-  holder.chat.Offer(ports_, one, htonl(kLoopback));
+  holder.chat.Offer(ports_, one, test::NetworkOrder(kLoopback));
   ASSERT_EQ(holder.chat.State(), TChatState::Listening);
   TTalk busy(loop_);
-  busy.chat.Offer(ports_, one, htonl(kLoopback));
+  busy.chat.Offer(ports_, one, test::NetworkOrder(kLoopback));
   EXPECT_EQ(busy.errors, std::vector<std::string>{Sjis("空きポートがありません")});
   EXPECT_TRUE(busy.offers.empty());
   EXPECT_EQ(busy.closed, 1);

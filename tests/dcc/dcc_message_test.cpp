@@ -1,11 +1,11 @@
 #include "dcc/dcc_message.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/sjis.h"
+#include "support/network_order.h"
 
 namespace zeph {
 namespace {
@@ -55,7 +55,7 @@ TEST(DccSendParse, OffersAsPeersWriteThem) {
 }
 
 TEST(DccSendCompose, OurOffersFollowTheProtocolSetting) {
-  uint32_t own = htonl(k192_168_0_1);
+  uint32_t own = test::NetworkOrder(k192_168_0_1);
   EXPECT_EQ(DccQueryText(FileOffer("my file.txt", own, 1100, 1000, true)),
             "DCC SEND my_file.txt 3232235521 1100 1000 2 :my file.txt");
   EXPECT_EQ(DccQueryText(FileOffer("my file.txt", own, 1100, 1000, false)),
@@ -117,9 +117,9 @@ TEST(DccOther, OnlyTheCommandIsKeptUpperCasedByCharacter) {
 }
 
 TEST(DccAddresses, WireAddressesAreInHostByteOrder) {
-  EXPECT_EQ(WireAddress(htonl(k192_168_0_1)), k192_168_0_1);
-  EXPECT_EQ(NetworkAddress(k192_168_0_1), htonl(k192_168_0_1));
-  TDccChat chat = ChatOffer(htonl(0x7F000001), 1196);
+  EXPECT_EQ(WireAddress(test::NetworkOrder(k192_168_0_1)), k192_168_0_1);
+  EXPECT_EQ(NetworkAddress(k192_168_0_1), test::NetworkOrder(k192_168_0_1));
+  TDccChat chat = ChatOffer(test::NetworkOrder(0x7F000001), 1196);
   EXPECT_EQ(DccQueryText(chat), "DCC CHAT chat 2130706433 1196");
 }
 

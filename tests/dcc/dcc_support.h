@@ -1,7 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "platform/poll_loop.h"
 #include "settings/preferences.h"
 #include "support/loopback_peer.h"
+#include "support/network_order.h"
 
 // Two DCC managers on one hand-driven loop whose DCC messages reach each
 // other, as two programs on one machine talking through a server would.
@@ -23,7 +22,7 @@ inline constexpr uint64_t kDccUnit = 7;
 class TFakePeerLink : public TDccPeerLink {
  public:
   bool HasUnit(uint64_t) const override { return has_unit; }
-  uint32_t OwnAddress(uint64_t) const override { return htonl(INADDR_LOOPBACK); }
+  uint32_t OwnAddress(uint64_t) const override { return test::NetworkOrder(0x7F000001); }
   void SendCtcpQuery(uint64_t, const std::string& nick, const std::string& text) override {
     sent.push_back(text);
     if (deliver) deliver(nick, text);

@@ -13,6 +13,7 @@
 #include "dcc/received_file_name.h"
 #include "dcc_support.h"
 #include "platform/sjis.h"
+#include "support/loopback_socket.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -385,12 +386,8 @@ TEST_F(DccTransferTest, ASendGoesNoFasterThanThePeerReads) {
   alice_.link.deliver = nullptr;
   uint64_t id = alice_.manager.AddSend(kDccUnit, "bob", path);
   alice_.manager.Start(kSend, std::vector<uint64_t>{id});
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  at.sin_port = htons(static_cast<uint16_t>(AlicesSend().ListenPort()));
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  int fd = test::loopback::ConnectLoopback(AlicesSend().ListenPort());
+  ASSERT_GE(fd, 0);
   ASSERT_TRUE(loop_.RunUntil([&] { return AlicesSend().State() == TTransferState::Transferring; }));
   for (int i = 0; i < 20; ++i) loop_.RunOnce(5);
   EXPECT_GT(AlicesSend().Position(), 0);
@@ -404,11 +401,11 @@ TEST_F(DccTransferTest, ASendGoesNoFasterThanThePeerReads) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (read_total < kSize && std::chrono::steady_clock::now() < deadline) {
     loop_.RunOnce(0);
-    ssize_t n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    long n = test::loopback::Receive(fd, buffer.data(), buffer.size());
     if (n > 0) read_total += n;
     if (n == 0) break;
   }
-  close(fd);
+  test::loopback::Close(fd);
   EXPECT_EQ(read_total, kSize);
   EXPECT_EQ(AlicesSend().State(), TTransferState::Complete);
 }
@@ -421,27 +418,19 @@ TEST_F(DccTransferTest, ASendWithEveryPortBusyFails) {
     holders.clear();
     holders.push_back(std::make_unique<test::TLoopbackPeer>(loop_));
     int port = holders[0]->Port();
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<uint16_t>(port + 1));
-    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(fd, 1) == 0) {
+    int fd = test::loopback::BindEveryAddress(port + 1);
+    if (fd >= 0) {
       first = port;
       holders.clear();
-      close(fd);
-    } else {
-      close(fd);
+      test::loopback::Close(fd);
     }
   }
   ASSERT_NE(first, 0);
   int fds[2];
   for (int i = 0; i < 2; ++i) {
-    fds[i] = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(static_cast<uint16_t>(first + i));
-    ASSERT_EQ(bind(fds[i], reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    listen(fds[i], 1);
+    fds[i] = test::loopback::BindEveryAddress(first + i);
+    ASSERT_GE(fds[i], 0);
+    test::loopback::Listen(fds[i]);
   }
   alice_.prefs.DCCReceivePortStart = first;
   alice_.prefs.DCCReceivePortEnd = first + 1;
@@ -449,8 +438,8 @@ TEST_F(DccTransferTest, ASendWithEveryPortBusyFails) {
   EXPECT_EQ(AlicesSend().State(), TTransferState::Failed);
   EXPECT_EQ(AlicesSend().ErrorText(), Sjis(kNoFreePortText));
   EXPECT_TRUE(alice_.link.sent.empty());
-  close(fds[0]);
-  close(fds[1]);
+  test::loopback::Close(fds[0]);
+  test::loopback::Close(fds[1]);
 }
 
 TEST_F(DccTransferTest, QueuedReceivesWaitForAFreeSlot) {

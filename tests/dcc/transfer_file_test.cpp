@@ -1,7 +1,6 @@
 #include "dcc/transfer_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -37,9 +36,9 @@ TEST_F(TransferFileTest, ANewFileTakesTheFirstFreeNumberAndNeverRuns) {
   EXPECT_EQ(second.Path().filename(), "_incomplete_a_00.txt");
   ASSERT_TRUE(second.Write("hello", 5, 0));
   second.Close(5);
-  struct stat status {};
-  ASSERT_EQ(stat((dir_.Path() / "_incomplete_a_00.txt").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0111, 0u);
+  auto permissions = fs::status(dir_.Path() / "_incomplete_a_00.txt").permissions();
+  EXPECT_EQ(permissions & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+            fs::perms::none);  // never run by a click
   EXPECT_EQ(Read(dir_.Path() / "_incomplete_a.txt"), "old");
 }
 

@@ -22,6 +22,7 @@
 #include "settings/tree_file.h"
 #include "macro/macro_file.h"
 #include "platform/sjis.h"
+#include "support/channel_log.h"
 #include "support/child_process.h"
 #include "support/environment.h"
 #include "support/irc_server.h"
@@ -72,18 +73,7 @@ class TRawClient {
   std::string seen_;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::filesystem::path FindChannelLog(const std::filesystem::path& root) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-    if (entry.is_regular_file() && entry.path().parent_path().filename() == "#room") return entry.path();
-  }
-  return {};
-}
+using test::ReadWholeFile;
 
 // A profile folder with one server entry that connects at start, and the
 // program running on it.
@@ -132,21 +122,15 @@ TEST_F(HeadlessProgramTest, TalksLogsAndQuitsOnSigterm) {
 
   // こんにちは in ISO-2022-JP, with a colour code the log file drops.
   talker.Send("PRIVMSG #room :\x1b$B$3$s$K$A$O\x1b(B \x03" "4hello");
-  std::filesystem::path log;
   std::string expected = "(talker) " + Sjis("こんにちは") + " hello\r\n";
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    log = FindChannelLog(home_.Path() / "logs");
-    if (!log.empty() && ReadFile(log).find(expected) != std::string::npos) break;
-    usleep(20000);
-  }
+  std::filesystem::path log = test::WaitForChannelLog(home_.Path() / "logs", "#room", expected);
   ASSERT_FALSE(log.empty());
-  EXPECT_NE(ReadFile(log).find(expected), std::string::npos);
+  EXPECT_NE(ReadWholeFile(log).find(expected), std::string::npos);
 
   EXPECT_EQ(program_.Signal(SIGTERM, 7000), 0);
   EXPECT_TRUE(talker.WaitFor(" QUIT :", 5000));
   EXPECT_NE(talker.Seen().find("see you"), std::string::npos);
-  std::string contents = ReadFile(log);
+  std::string contents = ReadWholeFile(log);
   EXPECT_NE(contents.find(Sjis("ログを開始")), std::string::npos);
   EXPECT_NE(contents.find(Sjis("ログを終了")), std::string::npos);
 }
@@ -229,7 +213,7 @@ int RunToTheEnd(const std::vector<std::string>& argv, const std::string& home, s
     }
     usleep(20000);
   }
-  *errors = ReadFile(log);
+  *errors = ReadWholeFile(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -314,7 +298,7 @@ TEST_F(HeadlessDccTest, ReceivesAFileItsSettingsAcceptAndLeavesAChatThatNeedsAsk
   std::filesystem::path received = home_.Path() / "dcc" / "f.txt";
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!std::filesystem::exists(received) && std::chrono::steady_clock::now() < deadline) usleep(20000);
-  EXPECT_EQ(ReadFile(received), std::string(1000, 'x'));
+  EXPECT_EQ(ReadWholeFile(received), std::string(1000, 'x'));
   // The chat came first and was never answered.
   EXPECT_FALSE(chat.HasCaller());
 }

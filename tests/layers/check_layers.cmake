@@ -24,6 +24,7 @@ set(allowed_protocol/widgets ${allowed_protocol} platform/qt display/widgets eng
 set(allowed_dcc/widgets ${allowed_dcc} platform/qt display/widgets engine/widgets protocol/widgets dcc/widgets)
 set(allowed_macro/widgets ${allowed_macro} platform/qt display/widgets engine/widgets protocol/widgets macro/widgets)
 set(allowed_app ${allowed_protocol} dcc macro app)
+set(allowed_app/headless ${allowed_app})
 set(allowed_app/widgets ${allowed_app} platform/qt display/widgets engine/widgets protocol/widgets dcc/widgets macro/widgets app/widgets)
 # The program's entry puts the layers together, Qt ones included.
 set(allowed_app/main.cpp ${allowed_app/widgets})

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -124,12 +127,14 @@ TEST(MacroFileTest, MissingUnusableAndUnreadableFilesDoNotLoad) {
   for (const char* name : {"", ".", "..", "../outside", "a/b", "a\\b", "c:x", "bad\nname"})
     EXPECT_FALSE(LoadMacroFile(dir.Path(), name, &file)) << name;
 
+#ifndef _WIN32  // Windows has no mode that keeps the owner from reading
   WriteBytes(dir.Path() / "locked.lmf", "0\t\t\t\tJOIN\n");
   chmod((dir.Path() / "locked.lmf").c_str(), 0);
   if (geteuid() != 0) {  // root reads every file
     EXPECT_FALSE(LoadMacroFile(dir.Path(), "locked", &file));
   }
   chmod((dir.Path() / "locked.lmf").c_str(), 0644);
+#endif
 }
 
 TEST(MacroFileTest, JapaneseNamesAreFileSystemNames) {

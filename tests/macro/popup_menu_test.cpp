@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -89,9 +88,10 @@ TEST(PopupMenuTest, MissingFileGivesTheDefaultsAndSavingCreatesTheFolder) {
   EXPECT_EQ(menu.items, defaults);
 
   ASSERT_TRUE(SavePopupMenu(file, menu));
-  struct stat info {};
-  ASSERT_EQ(stat(file.parent_path().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);  // the configuration folder holds passwords
+#ifndef _WIN32  // there the folder inherits the access list of the user's own folder
+  EXPECT_EQ(std::filesystem::status(file.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);  // the configuration folder holds passwords
+#endif
   EXPECT_EQ(ParsePopupMenu(ReadBytes(file)), defaults);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 

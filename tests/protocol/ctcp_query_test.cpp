@@ -3,14 +3,13 @@
 // peers get wrong.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <ctime>
 #include <regex>
 
 #include "platform/system_name.h"
 #include "protocol/ctcp_texts.h"
 #include "protocol/incoming_fixture.h"
+#include "support/network_order.h"
 
 namespace zeph {
 namespace {
@@ -141,7 +140,7 @@ TEST_F(CtcpQueryTest, OurOwnGetAddressIsLearntWhateverTheGates) {
   EXPECT_EQ(unit_->OwnUser(), "myuser");
   EXPECT_EQ(unit_->OwnHost(), "10.1.2.3");
   EXPECT_EQ(unit_->OwnAddressCtcpHost(), "10.1.2.3");
-  EXPECT_EQ(unit_->OwnAddress(), htonl(0x0A010203));  // a dotted address resolves at once
+  EXPECT_EQ(unit_->OwnAddress(), test::NetworkOrder(0x0A010203));  // a dotted address resolves at once
   EXPECT_EQ(unit_->Log().Count(), lines);
   EXPECT_EQ(Sent(), Lines{});
 

@@ -10,11 +10,13 @@
 #include "settings/server_config.h"
 #include "support/tls_server_end.h"
 #include "support/fake_host_lookup.h"
+#include "support/loopback_socket.h"
 
 namespace zeph::test {
 
 // A scripted TCP peer on 127.0.0.1, run by the test's own loop and written
-// with plain POSIX calls so that it shares no code with what it tests. It
+// with the system's plain socket calls so that it shares no code with what
+// it tests. It
 // accepts one client at a time, records what it receives and sends what
 // the test tells it to.
 class TLoopbackPeer {
@@ -63,8 +65,7 @@ class TLoopbackPeer {
  private:
   void Accept();
   void Read();
-  // The client's end of the current connection; -1 when it is closed.
-  int FindClientSocket() const;
+  // Whether the bytes of both ways have been read (the system's side).
   bool Drained() const;
 
   TPollLoop& loop_;
@@ -85,11 +86,6 @@ class TLoopbackPeer {
   uint64_t sent_total_ = 0;
   uint64_t received_total_ = 0;
 };
-
-// A port of 127.0.0.1 that was free a moment ago: where nothing listens (a
-// refused connection), or a first choice for a server that checks it got
-// the port (TChildProcess::StartListening).
-int FreeLoopbackPort();
 
 
 }  // namespace zeph::test

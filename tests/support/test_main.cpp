@@ -4,7 +4,7 @@
 
 #include "platform/net.h"
 #include "support/environment.h"
-#include "support/loopback_peer.h"
+#include "support/fake_host_lookup.h"
 
 int main(int argc, char** argv) {
   zeph::test::TMachineIsolation isolation;

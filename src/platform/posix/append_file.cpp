@@ -62,4 +62,8 @@ bool TAppendFile::Write(std::string_view bytes, size_t* written) {
 
 bool TAppendFile::Sync() { return IsOpen() && fdatasync(fd_) == 0; }
 
+bool IsPassingWriteFailure(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EIO || error == ENOENT;
+}
+
 }  // namespace zeph

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,8 @@ int OpenFlags(TFileAccess access, TFileDisposition disposition) {
     case TFileDisposition::OpenExisting: break;
     case TFileDisposition::OpenAlways: flags |= O_CREAT; break;
     case TFileDisposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case TFileDisposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case TFileDisposition::OpenExistingNotLink: flags |= O_NOFOLLOW; break;
   }
   return flags;
 }
@@ -56,12 +59,19 @@ int64_t TFile::Write(const char* data, size_t size) {
 bool TFile::Sync() { return IsOpen() && fsync(fd_) == 0; }
 
 bool TFile::Seek(int64_t offset, TSeekFrom from) {
-  return lseek(fd_, static_cast<off_t>(offset), from == TSeekFrom::End ? SEEK_END : SEEK_CUR) >= 0;
+  int whence = from == TSeekFrom::Begin ? SEEK_SET : from == TSeekFrom::End ? SEEK_END : SEEK_CUR;
+  return lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
 }
 
 bool TFile::TruncateHere() {
   off_t here = lseek(fd_, 0, SEEK_CUR);
   return here >= 0 && ftruncate(fd_, here) == 0;
+}
+
+std::optional<int64_t> TFile::RegularFileSize() const {
+  struct stat status {};
+  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return status.st_size;
 }
 
 }  // namespace zeph

@@ -229,4 +229,22 @@ int RemoveLeftoverTempFiles(const fs::path& folder) {
   return removed;
 }
 
+TMoveResult MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return TMoveResult::Moved;
+  // File systems without renameat2: a hard link, which fails on any name
+  // that exists, then the removal of the old name.
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      return TMoveResult::Moved;
+    }
+  }
+  return errno == EEXIST ? TMoveResult::NameTaken : TMoveResult::Failed;
+}
+
+bool IsExecutableFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace zeph

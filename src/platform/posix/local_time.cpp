@@ -5,6 +5,8 @@
 namespace zeph {
 
 bool LocalTime(std::time_t when, std::tm* out) { return localtime_r(&when, out) != nullptr; }
+bool UtcTime(std::time_t when, std::tm* out) { return gmtime_r(&when, out) != nullptr; }
+std::time_t MomentOfUtc(std::tm* utc) { return timegm(utc); }
 
 // strftime returns 0 both for an empty result (%p in some locales) and for
 // a result too long for the buffer, leaving the buffer undefined. A blank

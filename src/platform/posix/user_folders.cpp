@@ -85,6 +85,11 @@ fs::path XdgUserFolder(std::string_view name, const char* fallback) {
 
 }  // namespace
 
+fs::path PathFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? fs::path(value) : fs::path();
+}
+
 fs::path HomeFolder() {
   std::string home = Environment("HOME");
   if (!home.empty()) return home;

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zeph {
@@ -39,18 +40,31 @@ void TAppendFile::Close() {
   fd_ = -1;
 }
 
-bool TAppendFile::Write(std::string_view bytes) {
+bool TAppendFile::Write(std::string_view bytes, size_t* written) {
+  size_t done = 0;
+  if (written) *written = 0;
   if (!IsOpen()) return false;
   HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 30));
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr)) {
+      DWORD error = GetLastError();
+      errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+      break;
+    }
+    if (put == 0) {
+      errno = ENOSPC;  // nothing taken and no reason given: the disk is full
+      break;
+    }
+    done += put;
+    if (written) *written = done;
   }
-  return true;
+  return done == bytes.size();
 }
 
 bool TAppendFile::Sync() { return IsOpen() && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd_))); }
+
+bool IsPassingWriteFailure(int error) { return error == ENOSPC || error == EIO; }
 
 }  // namespace zeph

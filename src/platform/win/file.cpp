@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ int OpenFlags(TFileAccess access, TFileDisposition disposition) {
     case TFileDisposition::OpenExisting: break;
     case TFileDisposition::OpenAlways: flags |= _O_CREAT; break;
     case TFileDisposition::CreateAlways: flags |= _O_CREAT | _O_TRUNC; break;
+    case TFileDisposition::CreateNew: flags |= _O_CREAT | _O_EXCL; break;
+    case TFileDisposition::OpenExistingNotLink: break;
   }
   return flags;
 }
@@ -32,6 +35,10 @@ int OpenFlags(TFileAccess access, TFileDisposition disposition) {
 
 bool TFile::Open(const std::filesystem::path& path, TFileAccess access, TFileDisposition disposition) {
   if (IsOpen()) return false;
+  if (disposition == TFileDisposition::OpenExistingNotLink) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  }
   fd_ = _wopen(path.c_str(), OpenFlags(access, disposition), _S_IREAD | _S_IWRITE);
   return IsOpen();
 }
@@ -53,12 +60,19 @@ int64_t TFile::Write(const char* data, size_t size) {
 bool TFile::Sync() { return IsOpen() && _commit(fd_) == 0; }
 
 bool TFile::Seek(int64_t offset, TSeekFrom from) {
-  return _lseeki64(fd_, offset, from == TSeekFrom::End ? SEEK_END : SEEK_CUR) >= 0;
+  int whence = from == TSeekFrom::Begin ? SEEK_SET : from == TSeekFrom::End ? SEEK_END : SEEK_CUR;
+  return _lseeki64(fd_, offset, whence) >= 0;
 }
 
 bool TFile::TruncateHere() {
   int64_t here = _lseeki64(fd_, 0, SEEK_CUR);
   return here >= 0 && _chsize_s(fd_, here) == 0;
+}
+
+std::optional<int64_t> TFile::RegularFileSize() const {
+  struct _stat64 status {};
+  if (_fstat64(fd_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+  return status.st_size;
 }
 
 }  // namespace zeph

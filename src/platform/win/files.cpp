@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
+#include <optional>
+#include <string_view>
 
 // On Windows a file's privacy comes from the access list it inherits from
 // its folder: the profile lies in the user's own folder, which others
@@ -153,6 +156,71 @@ bool TAtomicFile::KeepUnreadableOldFile() {
   std::fprintf(stderr, "zephlora: %s could not be read; it was kept as %s\n", target_.string().c_str(),
                backup.string().c_str());
   return true;
+}
+
+namespace {
+
+constexpr std::wstring_view kTempMark = L".tmp-";
+constexpr int64_t kLeftoverAgeSeconds = 24 * 60 * 60;
+
+bool AllDigits(std::wstring_view text) {
+  return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+}
+
+// The process id in a name TempName made: ".<file>.tmp-<pid>-<n>-<ticks>".
+std::optional<DWORD> TempFileOwner(std::wstring_view name) {
+  size_t mark = name.rfind(kTempMark);
+  if (name.size() < 2 || name[0] != L'.' || mark == std::wstring_view::npos || mark < 2) return std::nullopt;
+  std::wstring_view rest = name.substr(mark + kTempMark.size());
+  size_t first = rest.find(L'-');
+  size_t second = first == std::wstring_view::npos ? first : rest.find(L'-', first + 1);
+  if (second == std::wstring_view::npos) return std::nullopt;
+  std::wstring_view pid = rest.substr(0, first);
+  if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(rest.substr(first + 1, second - first - 1)) ||
+      !AllDigits(rest.substr(second + 1)))
+    return std::nullopt;
+  return static_cast<DWORD>(std::stoul(std::wstring(pid)));
+}
+
+bool ProcessRuns(DWORD pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
+
+}  // namespace
+
+int RemoveLeftoverTempFiles(const fs::path& folder) {
+  std::error_code ec;
+  int removed = 0;
+  auto now = fs::file_time_type::clock::now();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    std::optional<DWORD> owner = TempFileOwner(entry.path().filename().wstring());
+    std::error_code entry_error;
+    if (!owner || !entry.is_regular_file(entry_error) || entry.is_symlink(entry_error)) continue;
+    auto age = std::chrono::duration_cast<std::chrono::seconds>(now - entry.last_write_time(entry_error)).count();
+    if (ProcessRuns(*owner) && age < kLeftoverAgeSeconds) continue;
+    if (DeleteFileW(entry.path().c_str())) ++removed;
+  }
+  return removed;
+}
+
+TMoveResult MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that exists.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return TMoveResult::Moved;
+  DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? TMoveResult::NameTaken : TMoveResult::Failed;
+}
+
+// What CreateProcessW starts by itself; a script would need its interpreter.
+bool IsExecutableFile(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return false;
+  std::wstring extension = path.extension().wstring();
+  for (wchar_t& c : extension) c = static_cast<wchar_t>(std::towlower(c));
+  return extension == L".exe" || extension == L".com";
 }
 
 }  // namespace zeph

@@ -149,6 +149,8 @@ void AppendFormat(std::string_view format, const std::tm& tm, std::string* out) 
 }  // namespace
 
 bool LocalTime(std::time_t when, std::tm* out) { return localtime_s(out, &when) == 0; }
+bool UtcTime(std::time_t when, std::tm* out) { return gmtime_s(out, &when) == 0; }
+std::time_t MomentOfUtc(std::tm* utc) { return _mkgmtime(utc); }
 
 void AppendCTime(std::string_view format, const std::tm& tm, std::string* out) {
   std::string text;

@@ -3,11 +3,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/file_names.h"
+
 // Texts arrive in UTF-8, the form file names take on every platform.
 namespace zeph {
 namespace {
 
-std::wstring Wide(const std::string& utf8) { return std::filesystem::path(utf8).wstring(); }
+std::wstring Wide(const std::string& utf8) { return PathFromUtf8(utf8).wstring(); }
 
 // One argument quoted as the C runtime splits a command line: backslashes
 // double only before a quote, so the program sees the text unchanged.

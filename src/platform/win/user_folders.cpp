@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 
 // The folders Windows keeps for the user; names in UTF-8, as paths take
@@ -38,9 +39,15 @@ std::string Environment(const wchar_t* name) {
 
 }  // namespace
 
+fs::path PathFromEnvironment(const char* name) {
+  std::wstring wide(name, name + std::strlen(name));  // names are ASCII
+  const wchar_t* value = _wgetenv(wide.c_str());
+  return value ? fs::path(value) : fs::path();
+}
+
 fs::path HomeFolder() {
-  std::string home = Environment(L"USERPROFILE");
-  if (!home.empty()) return fs::path(home);
+  fs::path home = PathFromEnvironment("USERPROFILE");
+  if (!home.empty()) return home;
   auto account = account_lookup.load()();
   return account ? account->home : fs::path();
 }

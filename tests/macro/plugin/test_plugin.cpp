@@ -2,7 +2,12 @@
 // through dllcall, dllhook and $DLLFUNC: plain C functions.
 #include <stdio.h>
 #include <string.h>
+#ifdef _WIN32
+#include <direct.h>
+#define getcwd _getcwd
+#else
 #include <unistd.h>
+#endif
 
 extern "C" {
 
