@@ -36,6 +36,7 @@ class Ircv3ServersTest : public testing::Test {
   // who has no account and is on alice's notify list, joins after her.
   void ConnectBoth() {
     prefs_.ison_targets = {"bob"};
+    prefs_.WhoTiming = 0;  // members asked for at once
     world_ = std::make_unique<TWorld>(loop_, prefs_, formats_);
     handlers_ = std::make_unique<TProtocol>(*world_);
     world_->SetProtocol(handlers_.get());
@@ -108,7 +109,9 @@ TEST_F(Ircv3ServersTest, TheCapabilitiesChangeWhatTheOtherUnitShows) {
   ASSERT_TRUE(RunUntil([&] { return LinesWith(*alice_, Sjis("はオンラインです")) == 1; }));
   EXPECT_EQ(LinesWith(*alice_, Sjis("bob はオフラインです")), 1);
 
-  // echo-message: alice's line shows once, from the echo.
+  // echo-message: alice's line shows once, from the echo. (Her flood
+  // budget, spent on the login, MONITOR and AWAY, comes back first.)
+  loop_.Advance(10000);
   SendOwnMessage(*alice_, "#v", "hello from alice", TUnit::TMessageType::Privmsg, true);
   ASSERT_TRUE(RunUntil([&] { return LinesWith(*ChannelOf(*alice_), "hello from alice") == 1 &&
                                     LinesWith(*ChannelOf(*bob_), "hello from alice") == 1; }));
