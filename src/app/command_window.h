@@ -31,6 +31,8 @@ class TCommandWindow {
   virtual bool HasDccWindow() const { return false; }
   virtual void ShowDccWindow() {}
   virtual void OpenHistory(bool keywords) {}
+  // "ログファイルを検索": the daily log files under the log root.
+  virtual void OpenLogFileSearch() {}
   virtual void OpenProtocolLog(TUnit& unit) {}
   virtual void OpenMemberWindow(TChannel& channel) {}
   virtual void OpenHelp(const std::string& topic) {}

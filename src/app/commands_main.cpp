@@ -67,6 +67,8 @@ constexpr TCommand kMain[] = {
      .run = [](TCommandContext& c) { c.window.OpenHistory(true); }},
     {.name = "urlhistory", .shown_name = "URLHistory", .text = "URL履歴(&U)...", .keys = "Alt+U", .menu = M::kMain,
      .state = Always, .run = [](TCommandContext& c) { c.window.OpenHistory(false); }},
+    {.name = "searchlogs", .shown_name = "SearchLogs", .text = "ログファイルを検索(&L)...", .keys = "Ctrl+Shift+F",
+     .menu = M::kMain, .state = Always, .run = [](TCommandContext& c) { c.window.OpenLogFileSearch(); }},
     {.name = "stopmacro", .shown_name = "StopMacro", .text = "全マクロを停止(&S)", .menu = M::kMain,
      .separator_before = true, .checkable = true, .tray_place = 3, .tray_text = "全マクロを停止(&M)",
      .state = [](const TCommandContext& c) { return Checked(true, c.world.macros_stopped); },

@@ -94,33 +94,41 @@ void TakeSwitches(TUnit& unit, const TServerConfig& config) {
 }  // namespace
 
 namespace {
-// The sheet's channel page lists the channels joined at login: a line added
-// joins its channel at login (the entry is made when missing), and a line
-// removed stops that. The entry itself, with its key and masks, stays until
-// the user deletes the channel.
-void SetAutoJoinChannels(TWorld& world, TUnit& unit, const std::vector<std::string>& names) {
-  std::vector<TChannel*> listed;
-  for (const std::string& name : names) {
-    TChannel* channel = unit.FindChannel(name);
-    if (!channel) channel = world.CreateTarget(unit, NewChannelConfig(name, true), TTargetKind::Channel, false);
-    if (channel) listed.push_back(channel);
+// The sheet's channel page holds every channel entry of the unit. A row
+// keeps its entry's topic and masks and takes the page's key, mode and
+// switches; a new row makes an entry; an entry whose row was removed is
+// deleted as the channel menu deletes it (parted first when joined).
+void ApplyChannelRows(TWorld& world, TUnit& unit, const std::vector<TChannelConfig>& rows) {
+  std::vector<TChannel*> kept;
+  for (const TChannelConfig& row : rows) {
+    TChannel* channel = unit.FindChannel(row.name);
+    if (channel && !channel->IsChannel()) continue;
+    if (!channel) {
+      channel = world.CreateTarget(unit, row, TTargetKind::Channel, false);
+    } else {
+      TChannelConfig config = channel->ToConfig();
+      config.password = row.password;
+      config.mode = row.mode;
+      config.auto_join = row.auto_join;
+      config.update = row.update;
+      config.console = row.console;
+      config.keyword = row.keyword;
+      channel->ApplyConfig(config);
+    }
+    if (channel) kept.push_back(channel);
   }
-  for (const auto& target : unit.Channels()) {
-    if (!target->IsChannel()) continue;
-    const bool auto_join = std::find(listed.begin(), listed.end(), target.get()) != listed.end();
-    if (target->AutoJoin() == auto_join) continue;
-    TChannelConfig config = target->ToConfig();
-    config.auto_join = auto_join;
-    target->ApplyConfig(config);
-  }
+  std::vector<TChannel*> removed;
+  for (const auto& target : unit.Channels())
+    if (target->IsChannel() && std::find(kept.begin(), kept.end(), target.get()) == kept.end())
+      removed.push_back(target.get());
+  for (TChannel* target : removed) DeleteTarget(world, unit, *target);
 }
 }  // namespace
 
 void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
-                         const std::vector<std::string>& channels) {
+                         const std::vector<TChannelConfig>& channels) {
   if (unit_id == kNoNode) {
-    config.channels.clear();
-    for (const std::string& c : channels) config.channels.push_back(NewChannelConfig(c, true));
+    config.channels = channels;
     if (TUnit* added = world.AddUnit(config)) {
       TakeSwitches(*added, config);
       world.SaveTree();
@@ -134,7 +142,7 @@ void ApplyServerProperty(TWorld& world, TNodeId unit_id, TServerConfig config,
   config.channels = unit->Config().channels;
   TakeSwitches(*unit, config);
   unit->Config() = std::move(config);
-  SetAutoJoinChannels(world, *unit, channels);
+  ApplyChannelRows(world, *unit, channels);
   world.SaveTree();
 }
 

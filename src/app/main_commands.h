@@ -38,10 +38,12 @@ void SendModeChange(TWorld& world, TSelectionIds ids, const TChannelMode& shown,
 void SendActionTo(TWorld& world, TSelectionIds ids, const std::string& text);
 
 // The server property sheet's answer. A new entry (unit kNoNode) is added
-// with the channels named; an existing one takes the edited settings and
-// its unit the switches of the sheet, a new name when it is free, and the
-// channels named that it lacks. The tree is saved.
-void ApplyServerProperty(TWorld& world, TNodeId unit, TServerConfig config, const std::vector<std::string>& channels);
+// with the channel rows of its channel page; an existing one takes the
+// edited settings and its unit the switches of the sheet, a new name when
+// it is free, and the channel rows (entries added, edited and removed).
+// The tree is saved.
+void ApplyServerProperty(TWorld& world, TNodeId unit, TServerConfig config,
+                         const std::vector<TChannelConfig>& channels);
 
 // The channel dialog's answer: a new entry (channel kNoNode) is made and
 // selected unless the unit has the name; an existing one takes the edited

@@ -101,9 +101,13 @@ void TReceiveTransfer::SetFileName(fs::path folder, std::string_view name) {
   Changed();
 }
 
+// A file left incomplete follows HideFileInReceiving as it is now, which
+// the user may have changed while it was received.
 void TReceiveTransfer::Shut() {
   CloseSocket();
+  if (!file_.IsOpen()) return;
   file_.Close(position_);
+  if (position_ > 0) file_path_ = SetIncompleteFileHidden(file_path_, host_.Preferences().HideFileInReceiving);
 }
 
 void TReceiveTransfer::CloseSocket() {

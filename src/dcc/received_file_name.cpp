@@ -52,6 +52,14 @@ std::string FinalFileName(std::string_view cleaned_name, int number) {
   return DiskName(cp932::ToUtf8(cleaned_name), {}, NumberSuffix(number));
 }
 
+std::string IncompleteNameShown(std::string_view disk_name, bool hidden) {
+  std::string_view rest;
+  if (disk_name.starts_with(kHiddenIncompletePrefix)) rest = disk_name.substr(kHiddenIncompletePrefix.size());
+  else if (disk_name.starts_with(kIncompletePrefix)) rest = disk_name.substr(kIncompletePrefix.size());
+  else return {};
+  return std::string(hidden ? kHiddenIncompletePrefix : kIncompletePrefix) + std::string(rest);
+}
+
 bool IsIncompleteFileOf(std::string_view disk_name, std::string_view cleaned_name) {
   const std::string_view prefix =
       disk_name.starts_with(kHiddenIncompletePrefix) ? kHiddenIncompletePrefix : kIncompletePrefix;

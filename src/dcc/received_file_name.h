@@ -39,6 +39,9 @@ std::string FinalFileName(std::string_view cleaned_name, int number = kNoNumber)
 // cleaned name: "_incomplete_" + stem + ext, or with "_" and one or more
 // digits after the stem; hidden or not.
 bool IsIncompleteFileOf(std::string_view disk_name, std::string_view cleaned_name);
+// A partial file's disk name in its hidden or its plain form; empty for a
+// name that is no partial file's.
+std::string IncompleteNameShown(std::string_view disk_name, bool hidden);
 
 // The folder for files from `nick`: DCCRootDir (the desktop folder when it
 // names no absolute folder), and below it the nick as one cleaned name when

@@ -94,6 +94,13 @@ std::optional<fs::path> MoveToFinalName(const fs::path& from, const fs::path& fo
   return std::nullopt;
 }
 
+fs::path SetIncompleteFileHidden(const fs::path& path, bool hidden) {
+  const std::string name = IncompleteNameShown(path.filename().string(), hidden);
+  if (name.empty() || name == path.filename().string()) return path;
+  const fs::path to = path.parent_path() / name;
+  return MoveNoReplace(path, to) == 0 ? to : path;
+}
+
 TSendFile::~TSendFile() { Close(); }
 
 bool TSendFile::Open(const fs::path& path) {

@@ -48,6 +48,11 @@ std::optional<std::filesystem::path> MoveToFinalName(const std::filesystem::path
                                                      const std::filesystem::path& folder,
                                                      std::string_view cleaned_name);
 
+// A partial file left behind takes the visibility the user wants now: its
+// hidden name when `hidden`, its plain one otherwise, never over a file
+// that exists. The path it has afterwards.
+std::filesystem::path SetIncompleteFileHidden(const std::filesystem::path& path, bool hidden);
+
 // The file a send reads from.
 class TSendFile {
  public:

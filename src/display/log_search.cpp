@@ -1,15 +1,9 @@
 #include "display/log_search.h"
 
-#include <cstring>
-
 #include "platform/sjis.h"
 
 namespace zeph {
 namespace {
-
-bool MatchesAt(std::string_view text, size_t pos, std::string_view word) {
-  return text.size() - pos >= word.size() && std::memcmp(text.data() + pos, word.data(), word.size()) == 0;
-}
 
 // What one line offers to a search: the match in the line's (folded) text
 // that starts at or after `from` (downward) or before `limit` (upward).
@@ -44,60 +38,110 @@ std::optional<TLogMatch> WalkLines(size_t count, const TLineTextSource& lines, b
 
 }  // namespace
 
+namespace {
+
+// Occurrences of word in text from `from` on that start at a character,
+// in order: the fast byte search finds the candidates, and a walk over the
+// characters, never going back, tells which of them start a character.
+template <class Visit>
+void ForEachWord(std::string_view text, std::string_view word, size_t from, Visit visit) {
+  if (word.empty()) return;
+  size_t boundary = 0;
+  for (size_t hit = text.find(word, from); hit != std::string_view::npos; hit = text.find(word, hit + 1)) {
+    while (boundary < hit) boundary += SjisCharLength(text, boundary);
+    if (boundary == hit && !visit(hit)) return;
+  }
+}
+
+}  // namespace
+
 std::optional<size_t> FindWord(std::string_view text, std::string_view word, size_t from) {
-  if (word.empty()) return std::nullopt;
-  for (size_t pos = 0; pos < text.size(); pos += SjisCharLength(text, pos))
-    if (pos >= from && MatchesAt(text, pos, word)) return pos;
-  return std::nullopt;
+  std::optional<size_t> found;
+  ForEachWord(text, word, from, [&](size_t pos) {
+    found = pos;
+    return false;
+  });
+  return found;
 }
 
 void FindAllWords(std::string_view text, std::string_view word, std::vector<TTextRange>& out) {
-  if (word.empty()) return;
-  for (size_t pos = 0; pos < text.size(); pos += SjisCharLength(text, pos))
-    if (MatchesAt(text, pos, word)) out.push_back({pos, pos + word.size()});
+  ForEachWord(text, word, 0, [&](size_t pos) {
+    out.push_back({pos, pos + word.size()});
+    return true;
+  });
 }
 
-std::optional<TLogMatch> FindInLog(size_t count, const TLineTextSource& lines, std::string_view text, bool match_case,
-                                   bool downward, bool wrap, std::optional<TLogPos> from) {
-  if (text.empty()) return std::nullopt;
-  std::string word(text);
-  if (!match_case) word = AsciiLowerText(word);
-  std::string folded;
+std::vector<std::string> FoldWords(const std::vector<std::string>& words, TFoldOptions options) {
+  std::vector<std::string> folded;
+  for (const std::string& word : words)
+    if (!word.empty()) folded.push_back(FoldedText(word, options));
+  return folded;
+}
+
+void TFoldedMatcher::FindAll(std::string_view text, const std::vector<std::string>& words,
+                             std::vector<TTextRange>& out) {
+  if (!Contains(text, words)) return;
+  FoldText(text, options_, folded_, &origins_);
+  for (const std::string& word : words) {
+    found_.clear();
+    FindAllWords(folded_, word, found_);
+    for (const TTextRange& range : found_) out.push_back({origins_[range.start], origins_[range.end]});
+  }
+}
+
+bool TFoldedMatcher::Contains(std::string_view text, const std::vector<std::string>& words) {
+  FoldText(text, options_, folded_);
+  for (const std::string& word : words)
+    if (FindWord(folded_, word)) return true;
+  return false;
+}
+
+size_t TFoldedMatcher::Count(std::string_view text, const std::vector<std::string>& words) {
+  FoldText(text, options_, folded_);
+  size_t count = 0;
+  for (const std::string& word : words) {
+    ForEachWord(folded_, word, 0, [&](size_t) {
+      ++count;
+      return true;
+    });
+  }
+  return count;
+}
+
+std::optional<TLogMatch> FindInLog(size_t count, const TLineTextSource& lines, std::string_view text,
+                                   TFoldOptions options, bool downward, bool wrap, std::optional<TLogPos> from) {
+  const std::vector<std::string> words = FoldWords({std::string(text)}, options);
+  if (words.empty()) return std::nullopt;
+  TFoldedMatcher matcher(options);
+  std::vector<TTextRange> found;
   auto search = [&](std::string_view line, size_t start, size_t limit) -> std::optional<TTextRange> {
-    if (!match_case) {
-      folded = AsciiLowerText(line);
-      line = folded;
+    found.clear();
+    matcher.FindAll(line, words, found);
+    std::optional<TTextRange> pick;
+    for (const TTextRange& range : found) {
+      if (downward ? range.start < start : range.start >= limit) continue;
+      if (!pick || !downward) pick = range;  // the first downward, the last upward
+      if (downward) break;
     }
-    if (downward) {
-      auto pos = FindWord(line, word, start);
-      if (pos) return TTextRange{*pos, *pos + word.size()};
-      return std::nullopt;
-    }
-    std::optional<TTextRange> last;
-    for (auto pos = FindWord(line, word); pos && *pos < limit; pos = FindWord(line, word, *pos + 1))
-      last = TTextRange{*pos, *pos + word.size()};
-    return last;
+    return pick;
   };
   TLogPos start = from.value_or(downward ? TLogPos{0, 0} : TLogPos{count, 0});
   return WalkLines(count, lines, downward, wrap, start, search);
 }
 
 std::optional<TLogMatch> FindHighlightInLog(size_t count, const TLineTextSource& lines,
-                                            const std::vector<std::string>& words, bool downward,
-                                            std::optional<TLogPos> from) {
-  std::string folded;
+                                            const std::vector<std::string>& words, TFoldOptions options,
+                                            bool downward, std::optional<TLogPos> from) {
+  TFoldedMatcher matcher(options);
   std::vector<TTextRange> found;
   auto search = [&](std::string_view line, size_t start, size_t limit) -> std::optional<TTextRange> {
-    folded = AsciiLowerText(line);
+    found.clear();
+    matcher.FindAll(line, words, found);
     std::optional<TTextRange> best;
-    for (const std::string& word : words) {
-      found.clear();
-      FindAllWords(folded, word, found);
-      for (const TTextRange& range : found) {
-        if (downward ? range.start < start : range.start >= limit) continue;
-        bool better = !best || (downward ? range.start < best->start : range.end > best->end);
-        if (better) best = range;
-      }
+    for (const TTextRange& range : found) {
+      if (downward ? range.start < start : range.start >= limit) continue;
+      bool better = !best || (downward ? range.start < best->start : range.end > best->end);
+      if (better) best = range;
     }
     return best;
   };

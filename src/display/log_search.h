@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -8,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "display/text_fold.h"
 #include "display/text_range.h"
 
 // Finding text in a log: the find dialog's search, the shared search
-// highlight, and the matches the view paints. Matches start only between
-// characters, so a search never lands on the second byte of a double-byte
-// character.
+// highlight, and the matches the view paints. Lines and words are compared
+// folded (text_fold.h); matches are given in the lines' own bytes and
+// start and end only between characters.
 namespace zeph {
 
 // A place in a log: a line index and a byte offset in its text.
@@ -41,22 +43,45 @@ std::optional<size_t> FindWord(std::string_view text, std::string_view word, siz
 // Every occurrence, overlapping ones included, as byte ranges.
 void FindAllWords(std::string_view text, std::string_view word, std::vector<TTextRange>& out);
 
+// The words folded for a search (empty words dropped).
+std::vector<std::string> FoldWords(const std::vector<std::string>& words, TFoldOptions options);
+
+// Matches in one line of text after another: every occurrence of folded
+// words in the folded line, as ranges of the line's own bytes. It keeps
+// its buffers from line to line.
+class TFoldedMatcher {
+ public:
+  explicit TFoldedMatcher(TFoldOptions options) : options_(options) {}
+
+  // Appends the matches of every word (word by word, each left to right).
+  void FindAll(std::string_view text, const std::vector<std::string>& words, std::vector<TTextRange>& out);
+  // Whether any word occurs; cheaper than FindAll.
+  bool Contains(std::string_view text, const std::vector<std::string>& words);
+  // How many matches FindAll would give; as cheap as Contains.
+  size_t Count(std::string_view text, const std::vector<std::string>& words);
+
+ private:
+  TFoldOptions options_;
+  std::string folded_;
+  std::vector<std::uint32_t> origins_;
+  std::vector<TTextRange> found_;
+};
+
 // The find dialog's search. Downward it starts at `from` (the selection's
 // end; the start of the log without one); upward at `from` (the selection's
 // start; the end of the log without one) and takes in each line the last
 // occurrence starting before the limit. With wrap it goes on once from the
-// other end. Without match case the text and the lines are compared in
-// lower case.
-std::optional<TLogMatch> FindInLog(size_t count, const TLineTextSource& lines, std::string_view text, bool match_case,
-                                   bool downward, bool wrap, std::optional<TLogPos> from);
+// other end.
+std::optional<TLogMatch> FindInLog(size_t count, const TLineTextSource& lines, std::string_view text,
+                                   TFoldOptions options, bool downward, bool wrap, std::optional<TLogPos> from);
 
 // The search highlight's step to the next (or previous) match of any of
-// `words` (already lower-cased): downward the earliest occurrence in the
+// `words` (folded by FoldWords with the same options): downward the earliest occurrence in the
 // first line from `from` that has one, the first word winning a tie;
 // upward the occurrence ending furthest right in the first line back that
 // has one before the limit. Wraps once.
 std::optional<TLogMatch> FindHighlightInLog(size_t count, const TLineTextSource& lines,
-                                            const std::vector<std::string>& words, bool downward,
-                                            std::optional<TLogPos> from);
+                                            const std::vector<std::string>& words, TFoldOptions options,
+                                            bool downward, std::optional<TLogPos> from);
 
 }  // namespace zeph

@@ -136,6 +136,7 @@ TWindowLayout ReadWindowLayout(const TIniFile& const_file) {
   file.SetSection("Find");
   layout.find_case = file.ReadBool("Case", layout.find_case);
   layout.find_ring = file.ReadBool("Ring", layout.find_ring);
+  layout.find_kana = file.ReadBool("Kana", layout.find_kana);
   file.SetSection("CustomColor");
   for (size_t i = 0; i < layout.custom_colors.size(); ++i)
     layout.custom_colors[i] = file.ReadHex(StringPrintf("Color.%02d", static_cast<int>(i)), layout.custom_colors[i]);
@@ -182,6 +183,7 @@ void WriteWindowLayout(TIniWriter& writer, const TWindowLayout& layout) {
   writer.WriteSection("Find");
   writer.WriteBool("Case", layout.find_case);
   writer.WriteBool("Ring", layout.find_ring);
+  writer.WriteBool("Kana", layout.find_kana);
   writer.WriteSection("CustomColor");
   for (size_t i = 0; i < layout.custom_colors.size(); ++i)
     writer.WriteHex(StringPrintf("Color.%02d", static_cast<int>(i)), layout.custom_colors[i]);

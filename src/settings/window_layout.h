@@ -67,6 +67,7 @@ struct TWindowLayout {
   TWindowRect url_history = TWindowRect::At(0, 0, 400, 300);
   bool find_case = false;
   bool find_ring = true;
+  bool find_kana = false;  // hiragana and katakana match each other
   std::array<unsigned, 16> custom_colors = MakeWhite();
 
   bool operator==(const TWindowLayout&) const = default;

@@ -39,6 +39,7 @@ class TRecordingWindow : public TCommandWindow {
   bool HasDccWindow() const override { return true; }
   void ShowDccWindow() override { Record("ShowDccWindow"); }
   void OpenHistory(bool keywords) override { Record(keywords ? "OpenHistory keywords" : "OpenHistory urls"); }
+  void OpenLogFileSearch() override { Record("OpenLogFileSearch"); }
   void OpenProtocolLog(TUnit& unit) override { Record("OpenProtocolLog " + unit.Name()); }
   void OpenMemberWindow(TChannel& channel) override { Record("OpenMemberWindow " + channel.Name()); }
   void OpenHelp(const std::string& topic) override { Record("OpenHelp " + topic); }
@@ -467,25 +468,42 @@ TEST(CommandsTest, HelpItemsOpenTheShippedPages) {
   EXPECT_EQ(world.window.calls, (std::vector<std::string>{"OpenHelp macro/index.html"}));
 }
 
-// The property sheet's channel page is the list of channels joined at
-// login: a line added joins at login, a line removed no longer does, and
-// the entry with its settings stays in the tree.
-TEST(CommandsTest, TheChannelPageSetsWhichChannelsJoinAtLogin) {
+// The property sheet's channel page holds every channel entry: a row edits
+// its entry (topic and masks kept), a new row makes one, and an entry whose
+// row was removed is deleted; the tree is saved with the result.
+TEST(CommandsTest, TheChannelPageEditsAddsAndRemovesEntries) {
   TCommandWorld world(TState::kIdle);
   TUnit& unit = world.Unit();
-  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {"#ROOM", "#more"});
+  TChannelConfig room = world.Room().ToConfig();
+  room.topic = "kept topic";
+  world.Room().ApplyConfig(room);
+  room.password = "key";
+  room.topic.clear();
+  room.auto_join = true;
+  room.console = false;
+  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {room, NewChannelConfig("#more", true)});
+  EXPECT_EQ(world.Room().ToConfig().password, "key");
+  EXPECT_EQ(world.Room().ToConfig().topic, "kept topic");
+  EXPECT_TRUE(world.Room().AutoJoin());
+  EXPECT_FALSE(world.Room().ToConfig().console);
   ASSERT_NE(unit.FindChannel("#more"), nullptr);
   EXPECT_TRUE(unit.FindChannel("#more")->AutoJoin());
-  EXPECT_TRUE(world.Room().AutoJoin());
 
-  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {"#more"});
-  EXPECT_FALSE(world.Room().AutoJoin());
-  EXPECT_TRUE(unit.FindChannel("#more")->AutoJoin());
+  ApplyServerProperty(world.World(), unit.Id(), unit.Config(), {NewChannelConfig("#more", false)});
+  EXPECT_EQ(unit.FindChannel("#room"), nullptr);
+  EXPECT_FALSE(unit.FindChannel("#more")->AutoJoin());
   TWorldConfig saved;
   ASSERT_TRUE(LoadTree(world.folders.config / "tree.ini", &saved));
-  ASSERT_EQ(saved.units.front().channels.size(), 2u);
-  EXPECT_FALSE(saved.units.front().channels[0].auto_join);
-  EXPECT_TRUE(saved.units.front().channels[1].auto_join);
+  ASSERT_EQ(saved.units.front().channels.size(), 1u);
+  EXPECT_EQ(saved.units.front().channels[0].name, "#more");
+}
+
+// Removing a joined channel's row leaves the channel on the server too.
+TEST(CommandsTest, TheChannelPagePartsAJoinedChannelWhoseRowWasRemoved) {
+  TCommandWorld world(TState::kJoined);
+  ApplyServerProperty(world.World(), world.Unit().Id(), world.Unit().Config(), {});
+  EXPECT_TRUE(world.server.WaitFor("PART #room"));
+  EXPECT_EQ(world.Unit().FindChannel("#room"), nullptr);
 }
 
 // A member's CTCP PING carries the loop's tick, which the reply's handler
@@ -513,7 +531,7 @@ TEST(CommandsTest, ServerPropertySwitchesActOnTheUnit) {
   config.update = false;
   config.console = false;
   config.keyword = true;
-  ApplyServerProperty(world.World(), world.Unit().Id(), config, {"#more"});
+  ApplyServerProperty(world.World(), world.Unit().Id(), config, {NewChannelConfig("#more", true)});
   EXPECT_FALSE(world.Unit().UpdateSwitch());
   EXPECT_FALSE(world.Unit().ConsoleSwitch());
   EXPECT_TRUE(world.Unit().KeywordSwitch());

@@ -239,6 +239,23 @@ TEST_F(DccTransferTest, APeerThatGoesAwayFailsTheReceiveAndKeepsWhatCame) {
   }
 }
 
+// The user who turns HideFileInReceiving off while a file comes in finds
+// what is left of it under its plain name.
+TEST_F(DccTransferTest, APartialFileFollowsTheHiddenSettingAsItIsWhenTheReceiveStops) {
+  test::TLoopbackPeer peer(loop_);
+  OfferFromPeer(peer.Port(), 100, 0, "shown.txt");
+  ASSERT_TRUE(peer.WaitForClient());
+  peer.Send("12345");
+  peer.Sync();
+  ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().Position() == 5; }));
+  EXPECT_TRUE(fs::exists(dir_.Path() / "bob" / "._incomplete_shown.txt"));
+  bob_.prefs.HideFileInReceiving = false;
+  peer.CloseClient();
+  ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().State() == TTransferState::Failed; }));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "bob" / "._incomplete_shown.txt"));
+  EXPECT_EQ(fs::file_size(dir_.Path() / "bob" / "_incomplete_shown.txt"), 5u);
+}
+
 TEST_F(DccTransferTest, ARefusedConnectionFailsWithTheSocketsText) {
   OfferFromPeer(test::FreeLoopbackPort(), 100);
   ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().State() == TTransferState::Failed; }));

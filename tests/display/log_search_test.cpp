@@ -13,7 +13,7 @@ class LogSearchTest : public testing::Test {
  protected:
   std::optional<TLogMatch> Find(const std::string& text, bool match_case, bool downward, bool wrap,
                                 std::optional<TLogPos> from) {
-    return FindInLog(lines_.size(), Source(), text, match_case, downward, wrap, from);
+    return FindInLog(lines_.size(), Source(), text, TFoldOptions{.match_case = match_case}, downward, wrap, from);
   }
   TLineTextSource Source() {
     return [this](size_t line) -> std::string_view { return lines_[line]; };
@@ -58,11 +58,12 @@ TEST_F(LogSearchTest, FindsInBothDirectionsWithAndWithoutWrap) {
 TEST_F(LogSearchTest, HighlightStepsPickTheFirstWordOrTheRightmostEnd) {
   lines_ = {"xx", "abc bc", "zz bc abcd"};
   std::vector<std::string> words = {"bc", "abc"};
-  EXPECT_EQ(FindHighlightInLog(3, Source(), words, true, TLogPos{}), (TLogMatch{1, {0, 3}}));
-  EXPECT_EQ(FindHighlightInLog(3, Source(), words, true, TLogPos{1, 3}), (TLogMatch{1, {4, 6}}));
-  EXPECT_EQ(FindHighlightInLog(3, Source(), words, false, std::nullopt), (TLogMatch{2, {7, 9}}));
-  EXPECT_EQ(FindHighlightInLog(3, Source(), words, false, TLogPos{1, 0}), (TLogMatch{2, {7, 9}})) << "wraps";
-  EXPECT_EQ(FindHighlightInLog(3, Source(), {"nothing"}, true, TLogPos{}), std::nullopt);
+  const TFoldOptions fold;
+  EXPECT_EQ(FindHighlightInLog(3, Source(), words, fold, true, TLogPos{}), (TLogMatch{1, {0, 3}}));
+  EXPECT_EQ(FindHighlightInLog(3, Source(), words, fold, true, TLogPos{1, 3}), (TLogMatch{1, {4, 6}}));
+  EXPECT_EQ(FindHighlightInLog(3, Source(), words, fold, false, std::nullopt), (TLogMatch{2, {7, 9}}));
+  EXPECT_EQ(FindHighlightInLog(3, Source(), words, fold, false, TLogPos{1, 0}), (TLogMatch{2, {7, 9}})) << "wraps";
+  EXPECT_EQ(FindHighlightInLog(3, Source(), {"nothing"}, fold, true, TLogPos{}), std::nullopt);
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ TEST(HistoryWindowTest, DoubleClickOnALineOpensItsOrigin) {
   EXPECT_GE(window.minimumWidth(), 300);
 }
 
-// "検索(&F)..." opens the find dialog with the kept case and wrap choices
-// and gives back what the user left them at.
-TEST(HistoryWindowTest, TheFindDialogKeepsCaseAndWrap) {
+// "検索(&F)..." opens the find dialog with the kept case, wrap and kana
+// choices and gives back what the user left them at.
+TEST(HistoryWindowTest, TheFindDialogKeepsCaseWrapAndKana) {
   TLineBuilder builder(TUrlDetector::Shared(), nullptr);
   TLineHistory history(builder);
-  for (const char* body : {"Alpha one", "beta", "alpha two"}) {
+  for (const char* body : {"Alpha one", "beta", "alpha two", "テスト中", "ﾗｰﾒﾝ食べた"}) {
     TLogLineSource source;
-    source.body = body;
+    source.body = Sjis(body);
     history.Add(source);
   }
   THistoryWindow window(history, QStringLiteral("キーワード履歴"));
@@ -70,12 +70,23 @@ TEST(HistoryWindowTest, TheFindDialogKeepsCaseAndWrap) {
     dialog->CaseBox()->setChecked(false);
     dialog->WrapBox()->setChecked(true);
     EXPECT_TRUE(dialog->FindNext());
+    // Widths always fold; hiragana finds katakana once kana do not matter.
+    dialog->TextBox()->setText(QStringLiteral("ラーメン"));
+    EXPECT_TRUE(dialog->FindNext());
+    EXPECT_EQ(window.View().SelectedText(), Sjis("ﾗｰﾒﾝ"));
+    dialog->TextBox()->setText(QStringLiteral("てすと"));
+    EXPECT_FALSE(dialog->KanaBox()->isChecked());
+    EXPECT_FALSE(dialog->FindNext());
+    dialog->KanaBox()->setChecked(true);
+    EXPECT_TRUE(dialog->FindNext());
+    EXPECT_EQ(window.View().SelectedText(), Sjis("テスト"));
     dialog->reject();
   });
   window.findChild<QPushButton*>(QStringLiteral("find"))->click();
   ASSERT_TRUE(stored);
   EXPECT_FALSE(stored->match_case);
   EXPECT_TRUE(stored->wrap);
+  EXPECT_TRUE(stored->kana);
 }
 
 }  // namespace

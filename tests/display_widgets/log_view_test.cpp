@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "display/widgets/log_view.h"
@@ -269,19 +270,19 @@ TEST_F(LogViewTest, FindsUpAndDownAndWraps) {
   Add("alpha beta");
   Add("gamma Beta");
   Add("delta");
-  EXPECT_TRUE(view_->Find("beta", false, true, false));
+  EXPECT_TRUE(view_->Find("beta", {}, true, false));
   EXPECT_EQ(view_->SelectionStart(), (TLogPos{0, 6}));
-  EXPECT_TRUE(view_->Find("beta", false, true, false));
+  EXPECT_TRUE(view_->Find("beta", {}, true, false));
   EXPECT_EQ(view_->SelectionStart(), (TLogPos{1, 6}));
-  EXPECT_FALSE(view_->Find("beta", true, true, false)) << "case matters when asked";
-  EXPECT_TRUE(view_->Find("beta", false, false, false));
+  EXPECT_FALSE(view_->Find("beta", {.match_case = true}, true, false)) << "case matters when asked";
+  EXPECT_TRUE(view_->Find("beta", {}, false, false));
   EXPECT_EQ(view_->SelectionStart(), (TLogPos{0, 6}));
   // Upward without wrap and nothing earlier: not found, selection kept.
-  EXPECT_FALSE(view_->Find("beta", false, false, false));
+  EXPECT_FALSE(view_->Find("beta", {}, false, false));
   EXPECT_EQ(view_->SelectionStart(), (TLogPos{0, 6}));
-  EXPECT_TRUE(view_->Find("beta", false, false, true));
+  EXPECT_TRUE(view_->Find("beta", {}, false, true));
   EXPECT_EQ(view_->SelectionStart(), (TLogPos{1, 6}));
-  EXPECT_FALSE(view_->Find("", false, true, true));
+  EXPECT_FALSE(view_->Find("", {}, true, true));
 }
 
 TEST_F(LogViewTest, HighlightWordsMoveToMatchesAndRestoreThePosition) {
@@ -295,6 +296,50 @@ TEST_F(LogViewTest, HighlightWordsMoveToMatchesAndRestoreThePosition) {
   EXPECT_TRUE(view_->FindHighlight(true, false)) << "wraps to the only match";
   view_->SetHighlightWords({});
   EXPECT_TRUE(view_->IsAtEnd());
+}
+
+// A word typed into the search box goes to the match nearest the view,
+// whatever its width or kana; the count comes from slices on the event
+// loop and follows lines that come and go.
+TEST_F(LogViewTest, HighlightGoesToTheNearestMatchAndCountsInSlices) {
+  for (int i = 0; i < 1000; ++i) {
+    if (i == 10 || i == 900) {
+      Add("ﾗｰﾒﾝ " + std::to_string(i));
+    } else if (i == 520) {
+      Add("らーめん and ラーメン");
+    } else {
+      Add("line " + std::to_string(i));
+    }
+  }
+  view_->ScrollToTop();
+  view_->ScrollRows(480);
+  QSignalSpy counted(view_.get(), &TLogView::HighlightCountChanged);
+  view_->SetHighlightWords({Sjis("らーめん")}, true);
+  EXPECT_EQ(view_->SelectionStart(), (TLogPos{520, 0}));
+  EXPECT_EQ(view_->SelectedText(), Sjis("らーめん"));
+  QTRY_VERIFY(view_->HighlightCounted());
+  EXPECT_EQ(view_->HighlightCount(), 4u);
+  EXPECT_GE(counted.count(), 2);
+  EXPECT_TRUE(view_->FindHighlight(true, false));
+  EXPECT_EQ(view_->SelectedText(), Sjis("ラーメン"));
+  EXPECT_TRUE(view_->FindHighlight(true, false));
+  EXPECT_EQ(view_->SelectionStart(), (TLogPos{900, 0}));
+
+  // Without kana folding only the katakana of the width-folded lines count;
+  // a longer word keeps the match shown when it still matches.
+  view_->SetHighlightWords({Sjis("ラーメン")});
+  QTRY_VERIFY(view_->HighlightCounted());
+  EXPECT_EQ(view_->HighlightCount(), 3u);
+  EXPECT_EQ(view_->SelectionStart().line, 900u);
+  view_->SetHighlightWords({Sjis("ラーメン 9")});
+  EXPECT_EQ(view_->SelectionStart().line, 900u);
+  QTRY_VERIFY(view_->HighlightCounted());
+  EXPECT_EQ(view_->HighlightCount(), 1u);
+  Add("ﾗｰﾒﾝ 9 again");
+  EXPECT_FALSE(view_->HighlightCounted());
+  QTRY_COMPARE(view_->HighlightCount(), 2u);
+  store_.SetMaxLines(50);
+  EXPECT_EQ(view_->HighlightCount(), 1u);
 }
 
 TEST_F(LogViewTest, WheelAndKeysScrollRows) {

@@ -75,6 +75,7 @@ TEST(WindowLayoutTest, SectionsInTheirOrderAndColoursAsSixHexDigits) {
   EXPECT_NE(text.find("Color.15=000abc\r\n"), std::string::npos);
   EXPECT_NE(text.find("[MacroSelect]\r\n\r\nWidth=480\r\nHeight=300\r\nFileHeader=100\r\n"), std::string::npos);
   EXPECT_NE(text.find("ReceiveHeader.8=100\r\nSendHeader.0=100\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[Find]\r\n\r\nCase=false\r\nRing=true\r\nKana=false\r\n"), std::string::npos);
   EXPECT_EQ(Parsed(text), layout);
 }
 
@@ -84,6 +85,7 @@ TEST(WindowLayoutTest, AMissingFileGivesTheDefaultsAndASavedOneReadsBack) {
   TWindowLayout layout;
   layout.main.splitter_info = 321;
   layout.find_ring = false;
+  layout.find_kana = true;
   ASSERT_TRUE(SaveWindowLayout(dir.File("window.ini"), layout));
   EXPECT_EQ(LoadWindowLayout(dir.File("window.ini")), layout);
 }

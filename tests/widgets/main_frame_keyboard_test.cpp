@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 
 #include "display/widgets/color_effect_dialog.h"
 #include "display/widgets/history_window.h"
+#include "display/widgets/log_file_search_window.h"
 #include "display/widgets/log_view.h"
 #include "engine/widgets/member_detail_model.h"
 #include "engine/widgets/member_info_window.h"
@@ -100,6 +102,41 @@ TEST_F(MainFrameKeyboardTest, HidingTheSearchPanelEndsTheHighlightOfEveryLog) {
   Item("find")->trigger();
   EXPECT_TRUE(server->FindHighlight(true, true));
   EXPECT_FALSE(room->FindHighlight(true, true));
+}
+
+// The panel's kana box is window.ini's, and its count follows the
+// current log.
+TEST_F(MainFrameKeyboardTest, TheSearchPanelFoldsKanaWhenAskedAndCountsTheMatches) {
+  Open();
+  Unit().PrintSystem(Sjis("テスト中 ﾃｽﾄ"));
+  Unit().PrintSystem(Sjis("てすと"), &Room());
+  Item("find")->trigger();
+  TSearchPanel& panel = *frame_->SearchPanel();
+  ASSERT_FALSE(panel.KanaBox().isChecked());
+  panel.SearchBox().setText(QStringLiteral("てすと"));
+  QTRY_COMPARE(panel.CountText(), QStringLiteral("0 件"));
+  panel.KanaBox().setChecked(true);
+  QTRY_COMPARE(panel.CountText(), QStringLiteral("2 件"));
+  EXPECT_TRUE(app_->WindowLayout().find_kana);
+  World().Select(&Unit(), &Room());
+  QTRY_COMPARE(panel.CountText(), QStringLiteral("1 件"));
+  panel.SearchBox().clear();
+  EXPECT_EQ(panel.CountText(), QString());
+}
+
+// Ctrl+Shift+F opens the log file search once, with the find options.
+TEST_F(MainFrameKeyboardTest, TheLogFileSearchOpensFromTheMainMenu) {
+  Open();
+  app_->WindowLayout().find_kana = true;
+  EXPECT_EQ(Item("searchlogs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+  Item("searchlogs")->trigger();
+  Item("searchlogs")->trigger();
+  const auto windows = frame_->findChildren<TLogFileSearchWindow*>();
+  ASSERT_EQ(windows.size(), 1);
+  EXPECT_EQ(windows.front()->windowTitle(), QStringLiteral("ログファイルを検索"));
+  EXPECT_TRUE(windows.front()->KanaBox()->isChecked());
+  windows.front()->CaseBox()->setChecked(true);
+  EXPECT_TRUE(app_->WindowLayout().find_case);
 }
 
 TEST_F(MainFrameKeyboardTest, ALetterTypedInTheTreeLandsAtTheEndOfTheInputLine) {

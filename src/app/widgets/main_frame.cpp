@@ -289,6 +289,9 @@ void CMainFrame::ListenTo(QWidget* widget) {
     // The console mixes every unit's lines: a nick there names nobody.
     if (view != console_) view->SetNickListener(this);
     view->SetLinkListener(this);
+    connect(view, &TLogView::HighlightCountChanged, this, [this, view] {
+      if (view == CurrentLog()) ShowSearchCount(*view);
+    });
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/widgets/input_box.h"
 #include "app/widgets/search_panel.h"
 #include "app/widgets/window_hider.h"
+#include "display/widgets/log_find_dialog.h"
 #include "display/widgets/log_view.h"
 #include "engine/world_hooks.h"
 #include "macro/macro_window.h"
@@ -36,6 +37,7 @@ class TApplication;
 class TDesktopNotifications;
 class TDccWindows;
 class THistoryWindow;
+class TLogFileSearchWindow;
 class TMemberInfoWindows;
 class TProtocolLogWindows;
 class TReplyWindowHostImpl;
@@ -188,6 +190,7 @@ class CMainFrame final : public QMainWindow,
   void FollowLayoutSwitches() override;
   void ShowDccWindow() override;
   void OpenHistory(bool keywords) override;
+  void OpenLogFileSearch() override;
   void OpenProtocolLog(TUnit& unit) override;
   void OpenMemberWindow(TChannel& channel) override;
   void OpenHelp(const std::string& topic) override;
@@ -248,6 +251,10 @@ class CMainFrame final : public QMainWindow,
   // on, stray keys go to the input line. True when the key was taken.
   bool HandlePaneKey(QWidget* widget, QKeyEvent* key);
   void FocusPane(QWidget* pane);
+  void ShowSearchCount(const TLogView& log);
+  // window.ini's [Find], for the find dialogs and the log file search.
+  TFindOptions FindOptions() const;
+  void StoreFindOptions(const TFindOptions& options);
   TLogView* CurrentLog() const;
   TLogView* ConsoleLog() const;
   QWidget* CurrentMemberList() const;
@@ -298,6 +305,7 @@ class CMainFrame final : public QMainWindow,
   std::unique_ptr<TReplyWindowHostImpl> reply_host_;
   QPointer<THistoryWindow> keyword_history_;
   QPointer<THistoryWindow> url_history_;
+  QPointer<TLogFileSearchWindow> log_file_search_;
   QSplitter* root_splitter_ = nullptr;
   QSplitter* info_splitter_ = nullptr;
   QSplitter* log_splitter_ = nullptr;

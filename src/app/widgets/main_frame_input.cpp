@@ -3,6 +3,7 @@
 // the panes and stray keys; the tree's double click and menus; the windows
 // of the member, protocol, list and history commands.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,7 +22,9 @@
 #include "app/widgets/reply_window_host.h"
 #include "app/widgets/server_tree_model.h"
 #include "dcc/widgets/dcc_windows.h"
+#include "display/log_file_path.h"
 #include "display/widgets/history_window.h"
+#include "display/widgets/log_file_search_window.h"
 #include "display/widgets/log_view.h"
 #include "engine/widgets/member_info_window.h"
 #include "engine/widgets/protocol_log_window.h"
@@ -77,6 +80,11 @@ void CMainFrame::WireInput() {
   input_->command = [this](const TKeyCommand& command) { return RunKeyCommand(command, input_); };
   input_->paste = [this](QClipboard::Mode mode) { PasteFrom(mode); };
   search_panel_->words_changed = [this](const std::vector<std::string>& words) { SetSearchWords(words); };
+  search_panel_->KanaBox().setChecked(layout.find_kana);
+  search_panel_->kana_changed = [this](bool kana) {
+    app_.WindowLayout().find_kana = kana;
+    ApplySearchWords();
+  };
   search_panel_->find = [this](bool downward) { FindHighlight(downward); };
   search_panel_->close_requested = [this] { HideSearch(); };
   search_panel_->command = [this](const TKeyCommand& command) {
@@ -324,7 +332,15 @@ void CMainFrame::SetSearchWords(const std::vector<std::string>& words) {
 
 void CMainFrame::ApplySearchWords() {
   if (!search_panel_ || !search_panel_->IsShown()) return;
-  if (TLogView* log = CurrentLog()) log->SetHighlightWords(search_words_);
+  TLogView* log = CurrentLog();
+  if (log) log->SetHighlightWords(search_words_, app_.WindowLayout().find_kana);
+  search_panel_->ShowCount(log && !search_words_.empty() ? std::optional<size_t>(log->HighlightCount()) : std::nullopt,
+                           !log || log->HighlightCounted());
+}
+
+void CMainFrame::ShowSearchCount(const TLogView& log) {
+  if (!search_panel_->IsShown() || search_words_.empty()) return;
+  search_panel_->ShowCount(log.HighlightCount(), log.HighlightCounted());
 }
 
 // --- The tree's mouse --------------------------------------------------------------------------
@@ -400,19 +416,37 @@ void CMainFrame::OpenHistory(bool keywords) {
         log->ShowLineBySerial(key.serial);
       }
     };
-    window->load_find_options = [this] {
-      return TFindOptions{app_.WindowLayout().find_case, app_.WindowLayout().find_ring};
-    };
-    window->store_find_options = [this](const TFindOptions& options) {
-      app_.WindowLayout().find_case = options.match_case;
-      app_.WindowLayout().find_ring = options.wrap;
-    };
+    window->load_find_options = [this] { return FindOptions(); };
+    window->store_find_options = [this](const TFindOptions& options) { StoreFindOptions(options); };
     THistoryWindow* shown = window;
     connect(window, &QDialog::finished, this, [shown, &place] {
       place = TWindowRect::At(place.left, place.top, shown->width(), shown->height());
     });
   }
   window->Raise();
+}
+
+TFindOptions CMainFrame::FindOptions() const {
+  const TWindowLayout& layout = app_.WindowLayout();
+  return {.match_case = layout.find_case, .wrap = layout.find_ring, .kana = layout.find_kana};
+}
+
+void CMainFrame::StoreFindOptions(const TFindOptions& options) {
+  TWindowLayout& layout = app_.WindowLayout();
+  layout.find_case = options.match_case;
+  layout.find_ring = options.wrap;
+  layout.find_kana = options.kana;
+}
+
+void CMainFrame::OpenLogFileSearch() {
+  if (!log_file_search_) {
+    log_file_search_ = new TLogFileSearchWindow(LogFileSettingsFrom(world_.Preferences()).root, FindOptions(), this);
+    log_file_search_->setAttribute(Qt::WA_DeleteOnClose);
+    log_file_search_->store_options = [this](const TFindOptions& options) { StoreFindOptions(options); };
+  }
+  log_file_search_->show();
+  log_file_search_->raise();
+  log_file_search_->activateWindow();
 }
 
 // --- Notices of the model ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/widgets/reply_window_host.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,6 +8,7 @@
 #include <QLabel>
 
 #include "app/application.h"
+#include "app/main_commands.h"
 #include "platform/qt/qt_text.h"
 #include "platform/sjis.h"
 
@@ -35,18 +37,26 @@ void TReplyWindowHostImpl::AskNick(TUnit& unit, const TNickQuestion& question, T
   for (const std::string& entry : question.nick_list) nick->addItem(ToQString(entry));
   nick->setEditText(ToQString(question.nick));
   form->addRow(QStringLiteral("新しいニックネーム(&N):"), nick);
+  auto* away = new QCheckBox(QStringLiteral("離席中(&A)"), dialog);
+  away->setChecked(question.away);
+  form->addRow(away);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   form->addRow(buttons);
-  const std::vector<std::string> list = question.nick_list;
-  QObject::connect(dialog, &QDialog::finished, dialog, [nick, list, answer](int result) {
-    TNickAnswer chosen;
-    chosen.ok = result == QDialog::Accepted && !nick->currentText().trimmed().isEmpty();
-    chosen.nick = FromQString(nick->currentText().trimmed());
-    chosen.nick_list = list;
-    answer(chosen);
-  });
+  // The nick chosen joins the list for the next time, which is saved as
+  // the nickname dialog saves it.
+  QObject::connect(dialog, &QDialog::finished, dialog,
+                   [this, nick, away, list = question.nick_list, answer](int result) {
+                     TNickAnswer chosen;
+                     chosen.nick = FromQString(nick->currentText().trimmed());
+                     chosen.ok = result == QDialog::Accepted && !chosen.nick.empty();
+                     chosen.nick_list = list;
+                     chosen.away = away->isChecked();
+                     const bool remembered = chosen.ok && RememberNick(chosen.nick_list, chosen.nick);
+                     answer(chosen);
+                     if (remembered) app_.SavePreferences();
+                   });
   dialog->show();
 }
 

@@ -1,5 +1,6 @@
 #include "app/widgets/search_panel.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +12,11 @@
 
 namespace zeph {
 
-TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent), box_(new QLineEdit(this)) {
+TSearchPanel::TSearchPanel(QWidget* parent)
+    : QWidget(parent),
+      box_(new QLineEdit(this)),
+      kana_(new QCheckBox(QStringLiteral("かなを区別しない"), this)),
+      count_(new QLabel(this)) {
   setObjectName(QStringLiteral("Zephlora2SearchPanel"));
   box_->setObjectName(QStringLiteral("Zephlora2SearchBox"));
   auto* previous = new QToolButton(this);
@@ -25,16 +30,31 @@ TSearchPanel::TSearchPanel(QWidget* parent) : QWidget(parent), box_(new QLineEdi
   connect(next, &QToolButton::clicked, this, [this] { if (find) find(true); });
   connect(close, &QToolButton::clicked, this, [this] { if (close_requested) close_requested(); });
   connect(box_, &QLineEdit::textChanged, this, [this] { if (words_changed) words_changed(Words()); });
+  connect(kana_, &QCheckBox::toggled, this, [this](bool kana) { if (kana_changed) kana_changed(kana); });
+  kana_->setFocusPolicy(Qt::NoFocus);  // the focus cycle knows the box only
   box_->installEventFilter(this);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(new QLabel(QStringLiteral("検索:"), this));
   layout->addWidget(box_, 1);
+  layout->addWidget(count_);
+  layout->addWidget(kana_);
   layout->addWidget(previous);
   layout->addWidget(next);
   layout->addWidget(close);
 }
+
+void TSearchPanel::ShowCount(std::optional<size_t> matches, bool complete) {
+  if (!matches) {
+    count_->clear();
+    return;
+  }
+  // "…" while the count goes on.
+  count_->setText(QStringLiteral("%1 件%2").arg(*matches).arg(complete ? QString() : QStringLiteral("…")));
+}
+
+QString TSearchPanel::CountText() const { return count_->text(); }
 
 std::vector<std::string> TSearchPanel::Words() const { return SplitSearchWords(FromQString(box_->text())); }
 

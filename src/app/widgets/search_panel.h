@@ -2,11 +2,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/widgets/key_table.h"
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 // The search panel: words typed here are highlighted in the logs; Enter
@@ -21,6 +24,11 @@ class TSearchPanel final : public QWidget {
   explicit TSearchPanel(QWidget* parent = nullptr);
 
   QLineEdit& SearchBox() const { return *box_; }
+  // "かなを区別しない": hiragana and katakana match each other.
+  QCheckBox& KanaBox() const { return *kana_; }
+  // The count of the current log's matches; nothing without words.
+  void ShowCount(std::optional<size_t> matches, bool complete);
+  QString CountText() const;
   // Opened by the user and not closed since, whether or not the main
   // window is on screen (it may wait in the tray while the selection
   // moves, and the highlight must follow).
@@ -32,6 +40,7 @@ class TSearchPanel final : public QWidget {
   std::function<void(const std::vector<std::string>& words)> words_changed;
   std::function<void(bool downward)> find;
   std::function<void()> close_requested;
+  std::function<void(bool kana)> kana_changed;
   // Keys of the input box's table; Tab and Shift+Tab come here too.
   std::function<bool(const TKeyCommand& command)> command;
 
@@ -40,6 +49,8 @@ class TSearchPanel final : public QWidget {
 
  private:
   QLineEdit* box_;
+  QCheckBox* kana_;
+  QLabel* count_;
 };
 
 }  // namespace zeph

@@ -20,7 +20,9 @@
 
 #include "app/application.h"
 #include "app/first_start.h"
+#include "app/widgets/lines_box.h"
 #include "app/widgets/ok_cancel.h"
+#include "app/widgets/server_channel_page.h"
 #include "app/widgets/server_tls_page.h"
 #include "platform/qt/qt_text.h"
 #include "settings/preference_file.h"
@@ -29,20 +31,6 @@ namespace zeph {
 namespace {
 
 QLineEdit* TextField(const std::string& value, QWidget* parent) { return new QLineEdit(ToQString(value), parent); }
-
-// Lines of a plain text box, empty ones dropped.
-std::vector<std::string> LinesOf(const QPlainTextEdit* box) {
-  std::vector<std::string> lines;
-  for (const QString& line : box->toPlainText().split(QLatin1Char('\n')))
-    if (!line.trimmed().isEmpty()) lines.push_back(FromQString(line.trimmed()));
-  return lines;
-}
-
-QPlainTextEdit* LinesBox(const std::vector<std::string>& lines, QWidget* parent) {
-  QStringList text;
-  for (const std::string& line : lines) text << ToQString(line);
-  return new QPlainTextEdit(text.join(QLatin1Char('\n')), parent);
-}
 
 }  // namespace
 
@@ -154,17 +142,12 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   dform->addRow(switches);
   pages->addTab(detail, Q("詳細"));
 
-  auto* channels = new QWidget;
-  auto* chlayout = new QVBoxLayout(channels);
-  chlayout->addWidget(new QLabel(Q("接続したときに入るチャンネル (1行に1つ)"), channels));
-  std::vector<std::string> channel_names;
-  for (const TChannelConfig& c : config.channels)
-    if (c.auto_join) channel_names.push_back(c.name);
-  auto* channel_box = LinesBox(channel_names, channels);
-  chlayout->addWidget(channel_box);
-  chlayout->addWidget(new QLabel(Q("自動オペレータのマスク (1行に1つ)"), channels));
-  auto* masks = LinesBox(config.auto_op_masks, channels);
-  chlayout->addWidget(masks);
+  if (unit) {
+    config.channels.clear();
+    for (const auto& target : unit->Channels())
+      if (target->IsChannel()) config.channels.push_back(target->ToConfig());
+  }
+  auto* channels = new TServerChannelPage(config, app.WindowLayout().server_header);
   pages->addTab(channels, Q("チャンネル"));
 
   auto* macros = new QWidget;
@@ -231,7 +214,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   config.update = update->isChecked();
   config.console = console->isChecked();
   config.keyword = keyword->isChecked();
-  config.auto_op_masks = LinesOf(masks);
+  config.auto_op_masks = channels->AutoOpMasks();
   config.macro_files.clear();
   for (int i = 0; i < macro_list->count(); ++i)
     if (macro_list->item(i)->checkState() == Qt::Checked) config.macro_files.push_back(FromQString(macro_list->item(i)->text()));
@@ -243,7 +226,7 @@ void RunServerPropertySheet(QWidget* parent, TApplication& app, TNodeId unit_id)
   config.socks_username = FromQString(socks_user->text());
   config.socks_password = FromQString(socks_password->text());
   secure->Apply(&config);
-  ApplyServerProperty(world, unit_id, std::move(config), LinesOf(channel_box));
+  ApplyServerProperty(world, unit_id, std::move(config), channels->Channels());
 }
 
 void RunChannelDialog(QWidget* parent, TWorld& world, TNodeId unit_id, TNodeId channel_id) {

@@ -23,6 +23,8 @@ TLogFindDialog::TLogFindDialog(TLogView& view, const TFindOptions& options, QWid
   label->setBuddy(text_);
   case_ = new QCheckBox(QStringLiteral("大文字と小文字を区別する(&C)"), this);
   case_->setChecked(options.match_case);
+  kana_ = new QCheckBox(QStringLiteral("かなを区別しない(&K)"), this);
+  kana_->setChecked(options.kana);
   wrap_ = new QCheckBox(QStringLiteral("最後まで検索したら最初に戻る(&R)"), this);
   wrap_->setChecked(options.wrap);
   auto* direction = new QGroupBox(QStringLiteral("方向"), this);
@@ -48,18 +50,25 @@ TLogFindDialog::TLogFindDialog(TLogView& view, const TFindOptions& options, QWid
   row->addWidget(text_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
-  layout->addWidget(case_);
+  auto* fold_row = new QHBoxLayout;
+  fold_row->addWidget(case_);
+  fold_row->addWidget(kana_);
+  fold_row->addStretch(1);
+  layout->addLayout(fold_row);
   layout->addWidget(wrap_);
   layout->addWidget(direction);
   layout->addWidget(note_);
   layout->addWidget(buttons);
 }
 
-TFindOptions TLogFindDialog::Options() const { return {case_->isChecked(), wrap_->isChecked()}; }
+TFindOptions TLogFindDialog::Options() const {
+  return {.match_case = case_->isChecked(), .wrap = wrap_->isChecked(), .kana = kana_->isChecked()};
+}
 
 bool TLogFindDialog::FindNext() {
   const std::string text = FromQString(text_->text());
-  bool found = !text.empty() && view_.Find(text, case_->isChecked(), down_->isChecked(), wrap_->isChecked());
+  const TFoldOptions fold{.match_case = case_->isChecked(), .kana = kana_->isChecked()};
+  bool found = !text.empty() && view_.Find(text, fold, down_->isChecked(), wrap_->isChecked());
   note_->setText(found ? QString() : QStringLiteral("見つかりませんでした"));
   return found;
 }

@@ -13,10 +13,11 @@ namespace zeph {
 
 class TLogView;
 
-// window.ini's [Find] Case and Ring.
+// window.ini's [Find] Case, Ring and Kana.
 struct TFindOptions {
   bool match_case = false;
   bool wrap = true;
+  bool kana = false;  // hiragana and katakana match each other
 };
 
 class TLogFindDialog final : public QDialog {
@@ -32,6 +33,7 @@ class TLogFindDialog final : public QDialog {
 
   QLineEdit* TextBox() const { return text_; }
   QCheckBox* CaseBox() const { return case_; }
+  QCheckBox* KanaBox() const { return kana_; }
   QCheckBox* WrapBox() const { return wrap_; }
   QRadioButton* UpButton() const { return up_; }
   QLabel* Note() const { return note_; }
@@ -40,6 +42,7 @@ class TLogFindDialog final : public QDialog {
   TLogView& view_;
   QLineEdit* text_;
   QCheckBox* case_;
+  QCheckBox* kana_;
   QCheckBox* wrap_;
   QRadioButton* up_;
   QRadioButton* down_;

@@ -19,6 +19,12 @@ constexpr size_t kMaxCachedLayouts = 512;
 // 20 frames a second while lines pour in: smooth enough to read a flood,
 // and a small share of a core.
 constexpr int kMinFrameMs = 50;
+// A keystroke in the search box looks for the nearest match this long,
+// leaving the rest of a frame for painting; later slices as long again
+// complete the count between other events.
+constexpr int kKeystrokeMs = 8;
+constexpr int kSliceMs = 8;
+constexpr size_t kSearchLines = 1024;  // lines between looks at the clock
 
 TLogPos ShiftedDown(TLogPos pos, size_t count) {
   if (pos.line < count) return {0, 0};
@@ -45,6 +51,8 @@ TLogView::TLogView(TLineStore& store, bool console, QWidget* parent)
   connect(&auto_timer_, &QTimer::timeout, this, [this] { AutoScrollStep(); });
   repaint_timer_.setSingleShot(true);
   connect(&repaint_timer_, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+  search_timer_.setSingleShot(true);
+  connect(&search_timer_, &QTimer::timeout, this, [this] { SearchSlice(); });
   clock_.start();
   store_.SetObserver(this);
   SetLook(look_);
@@ -130,6 +138,10 @@ const TLineLayout& TLogView::LayoutOf(size_t line) {
 void TLogView::BeforeLineAdded() { was_at_end_ = IsAtEnd(); }
 
 void TLogView::AfterLineAdded() {
+  if (search_.Active()) {
+    search_.LineAdded();
+    if (!search_timer_.isActive()) search_timer_.start(0);
+  }
   if (was_at_end_) {
     bottom_ = {store_.Count(), 0};
     pending_ = TPending::End;
@@ -160,6 +172,7 @@ void TLogView::Settle() {
 }
 
 void TLogView::LinesDropped(size_t count) {
+  search_.LinesDropped(count);
   top_ = ShiftedDown(top_, count);
   bottom_ = ShiftedDown(bottom_, count);
   saved_top_ = ShiftedDown(saved_top_, count);
@@ -401,16 +414,19 @@ bool TLogView::SelectMatch(const std::optional<TLogMatch>& match) {
   return true;
 }
 
-bool TLogView::Find(const std::string& text, bool match_case, bool downward, bool wrap) {
+bool TLogView::Find(const std::string& text, TFoldOptions options, bool downward, bool wrap) {
   TLineTextSource lines = [this](size_t line) -> std::string_view { return Line(line).text; };
-  return SelectMatch(FindInLog(store_.Count(), lines, text, match_case, downward, wrap, SearchStart(downward)));
+  return SelectMatch(FindInLog(store_.Count(), lines, text, options, downward, wrap, SearchStart(downward)));
 }
 
-void TLogView::SetHighlightWords(const std::vector<std::string>& words) {
+void TLogView::SetHighlightWords(const std::vector<std::string>& words, bool kana) {
   if (words.empty()) {
     if (!highlighting_) return;
     highlighting_ = false;
     highlight_words_.clear();
+    search_.Clear();
+    search_timer_.stop();
+    emit HighlightCountChanged();
     if (saved_at_end_) {
       ScrollToEnd();
     } else {
@@ -420,25 +436,66 @@ void TLogView::SetHighlightWords(const std::vector<std::string>& words) {
     }
     return;
   }
+  Settle();
   if (!highlighting_) {
-    Settle();
     highlighting_ = true;
     saved_top_ = top_;
     saved_at_end_ = IsAtEnd();
   }
+  // The match shown so far stays when it still matches.
+  const size_t origin = HasSelection() ? sel_start_.line : top_.line;
   ClearSelection();
-  highlight_words_.clear();
-  for (const std::string& word : words)
-    if (!word.empty()) highlight_words_.push_back(AsciiLowerText(word));
-  FindHighlight(true, true);
+  highlight_options_ = {.match_case = false, .kana = kana};
+  highlight_words_ = FoldWords(words, highlight_options_);
+  search_.SetWords(highlight_words_, highlight_options_, origin, store_.Count());
+  awaiting_match_ = !SelectNearestHighlight(kKeystrokeMs) && !search_.Walked();
+  search_timer_.start(0);
+  emit HighlightCountChanged();
   viewport()->update();
+}
+
+TLineTextSource TLogView::LineTexts() {
+  return [this](size_t line) -> std::string_view { return Line(line).text; };
+}
+
+bool TLogView::SelectNearestHighlight(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  const TLineTextSource lines = LineTexts();
+  std::optional<size_t> line;
+  while (!(line = search_.FindNear(lines, kSearchLines)) && !search_.Walked() && timer.elapsed() < milliseconds) {
+  }
+  if (!line) return false;
+  // The earliest match in the line, the first word winning a tie.
+  std::vector<TTextRange> found;
+  TFoldedMatcher(highlight_options_).FindAll(Line(*line).text, highlight_words_, found);
+  const auto first = std::min_element(found.begin(), found.end(),
+                                      [](const TTextRange& a, const TTextRange& b) { return a.start < b.start; });
+  return first != found.end() && SelectMatch(TLogMatch{*line, *first});
+}
+
+void TLogView::SearchSlice() {
+  if (awaiting_match_) {
+    awaiting_match_ = !SelectNearestHighlight(kSliceMs) && !search_.Walked();
+  } else {
+    QElapsedTimer timer;
+    timer.start();
+    const TLineTextSource lines = LineTexts();
+    while (!search_.Step(lines, kSearchLines) && timer.elapsed() < kSliceMs) {
+    }
+  }
+  emit HighlightCountChanged();
+  if (!search_.Complete()) search_timer_.start(0);
 }
 
 bool TLogView::FindHighlight(bool downward, bool from_start) {
   if (highlight_words_.empty()) return false;
-  TLineTextSource lines = [this](size_t line) -> std::string_view { return Line(line).text; };
+  // Lines the count found empty are passed over unread.
+  TLineTextSource lines = [this](size_t line) -> std::string_view {
+    return search_.KnownEmpty(line) ? std::string_view() : std::string_view(Line(line).text);
+  };
   std::optional<TLogPos> from = from_start ? std::optional<TLogPos>(TLogPos{}) : SearchStart(downward);
-  return SelectMatch(FindHighlightInLog(store_.Count(), lines, highlight_words_, downward, from));
+  return SelectMatch(FindHighlightInLog(store_.Count(), lines, highlight_words_, highlight_options_, downward, from));
 }
 
 // ---- Hit test ----

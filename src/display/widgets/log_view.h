@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "display/incremental_search.h"
 #include "display/line_store.h"
 #include "display/log_search.h"
 #include "display/widgets/line_layout.h"
@@ -131,11 +132,24 @@ class TLogView : public QAbstractScrollArea, private TLineStoreObserver {
   void CopySelection();
 
   // The find dialog's search; selects what it finds and shows it.
-  bool Find(const std::string& text, bool match_case, bool downward, bool wrap);
-  // The shared search highlight: an empty list ends it and goes back to
-  // where the view was when it started.
-  void SetHighlightWords(const std::vector<std::string>& words);
+  bool Find(const std::string& text, TFoldOptions options, bool downward, bool wrap);
+  // The shared search highlight, without regard to case (and to kana when
+  // asked): an empty list ends it and goes back to where the view was when
+  // it started.
+  // Each call looks for the match nearest to the selection (or the top of
+  // the view) for a bounded time and selects it; slices on the event loop
+  // go on looking when that was too short and count every match.
+  void SetHighlightWords(const std::vector<std::string>& words, bool kana = false);
   bool FindHighlight(bool downward, bool from_start);
+  // The matches of the highlight counted so far, and whether that is all.
+  size_t HighlightCount() const { return search_.MatchCount(); }
+  bool HighlightCounted() const { return search_.Complete(); }
+
+ signals:
+  // The count of the highlight's matches moved on (or the highlight ended).
+  void HighlightCountChanged();
+
+ public:
 
   // The (line, offset) under a point of the viewport; the line count with
   // offset 0 below the last line.
@@ -192,6 +206,10 @@ class TLogView : public QAbstractScrollArea, private TLineStoreObserver {
   void Normalise();
   void MoveCaret(TLogPos caret);
   bool SelectMatch(const std::optional<TLogMatch>& match);
+  // The highlight's search: the first match near the view, then the count.
+  TLineTextSource LineTexts();
+  bool SelectNearestHighlight(int milliseconds);
+  void SearchSlice();
   std::optional<TLogPos> SearchStart(bool downward) const;
 
   // Mouse helpers.
@@ -248,7 +266,11 @@ class TLogView : public QAbstractScrollArea, private TLineStoreObserver {
   std::int64_t last_paint_ = -1'000'000;
   int wheel_delta_ = 0;
 
-  std::vector<std::string> highlight_words_;  // lower-cased
+  std::vector<std::string> highlight_words_;  // folded with highlight_options_
+  TFoldOptions highlight_options_;
+  TIncrementalSearch search_;
+  QTimer search_timer_;
+  bool awaiting_match_ = false;  // no match selected yet for these words
   bool highlighting_ = false;
   TRowPos saved_top_;
   bool saved_at_end_ = false;

@@ -41,14 +41,11 @@ void TLogView::paintEvent(QPaintEvent* event) {
   int height = ClientHeight();
   int y = kContentTop;
   std::vector<TTextRange> highlights;
-  std::string folded;
+  TFoldedMatcher matcher(highlight_options_);
   for (size_t line = top_.line; line < count && y < height; ++line) {
     const TLineLayout& layout = LayoutOf(line);
     highlights.clear();
-    if (!highlight_words_.empty()) {
-      folded = AsciiLowerText(layout.text);
-      for (const std::string& word : highlight_words_) FindAllWords(folded, word, highlights);
-    }
+    if (!highlight_words_.empty()) matcher.FindAll(layout.text, highlight_words_, highlights);
     for (int row = line == top_.line ? top_.row : 0; row < layout.RowCount() && y < height; ++row) {
       PaintRow(painter, layout, row, y, line, highlights);
       y += layout.RowHeight(row);
