@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,8 +121,22 @@ inline pid_t StartHeadless(const std::string& binary, const std::filesystem::pat
   return child;
 }
 
+// The peak memory of the running program since it started (VmHWM), in
+// KiB; 0 when it cannot be read. Its ru_maxrss would not do: the kernel
+// counts in it what the forked child held before exec, which is all of
+// this process, floods included.
+inline long PeakMemoryKib(pid_t child) {
+  std::ifstream status("/proc/" + std::to_string(child) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
 // Stops the child and collects its figures.
 inline TResult Finish(pid_t child, double seconds, bool ok) {
+  long peak_kib = PeakMemoryKib(child);
   kill(child, SIGTERM);
   int status = 0;
   rusage usage{};
@@ -128,7 +144,7 @@ inline TResult Finish(pid_t child, double seconds, bool ok) {
   TResult r;
   r.seconds = seconds;
   r.ok = ok;
-  r.max_rss_kib = usage.ru_maxrss;
+  r.max_rss_kib = peak_kib > 0 ? peak_kib : usage.ru_maxrss;
   r.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   r.user_cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -106,6 +107,8 @@ class TWireTap {
       size_t end = bytes.find("\r\n");
       std::string_view line = bytes.substr(0, end);
       if (end == std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+      // Our tags stand outside the 510 bytes.
+      if (!line.empty() && line.front() == '@') line.remove_prefix(std::min(line.size(), line.find(' ') + 1));
       if (line.size() > 510 || line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) abort();
       if (end == std::string_view::npos) break;
       bytes.remove_prefix(end + 2);

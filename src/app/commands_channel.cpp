@@ -92,7 +92,7 @@ void ResetMembers(TCommandContext& c) {
   if (!IsActiveChannel(c)) return;
   TChannel* channel = c.Target();
   channel->ResetMembers();
-  c.Unit()->SendCommand("WHO", channel->WireName(), std::string(), 2, 0);
+  c.Unit()->RequestMemberDetails(channel->WireName());
 }
 
 TCommandState DeleteChannelState(const TCommandContext& c) { return WithTarget(c); }

@@ -25,6 +25,10 @@ constexpr TCapability kRequested[] = {
     {"invite-notify"},
     {"setname"},
     {"draft/chathistory"},
+    {"labeled-response"},
+    // AWAY, ACCOUNT, CHGHOST and SETNAME of the nicks we monitor too: the
+    // partners of talks keep their state without a shared channel.
+    {"extended-monitor"},
 };
 
 template <typename T>

@@ -124,6 +124,7 @@ void TOutgoingMessage::Compose() {
   for (char& c : upper) c = AsciiUpper(c);
   if (upper == "PRIVMSG" || upper == "NOTICE") penalty += static_cast<int>(line.size() / 100);
   if (penalty > kMaxPenalty) penalty = kMaxPenalty;
+  if (!tags.empty()) line.insert(0, "@" + tags + " ");
   composed = true;
 }
 

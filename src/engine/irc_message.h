@@ -54,12 +54,16 @@ struct TOutgoingMessage {
   std::string command;
   std::string middle;    // parameters already joined by single blanks
   std::string trailing;  // carries its ":" where the grammar needs one
+  // Our tags ("label=z1"), without the "@"; they go before the command,
+  // outside the 510 bytes the rest of the line may take.
+  std::string tags;
   int penalty = 2;
   TAutomatic automatic = TAutomatic::kNo;
   bool composed = false;
   std::string line;  // the wire line with CR LF
 
-  // Builds the line once: cut at 510 bytes, CR LF appended, penalty fixed.
+  // Builds the line once: cut at 510 bytes, CR LF appended, penalty fixed,
+  // the tags put before it.
   void Compose();
 };
 

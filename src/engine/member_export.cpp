@@ -30,7 +30,7 @@ void RefreshMemberDetails(TChannel& channel) {
   TUnit& unit = channel.Unit();
   if (!unit.IsLoggedIn() || !channel.IsChannel() || !channel.IsJoined()) return;
   channel.ExpectWho();
-  unit.SendCommand("WHO", channel.WireName(), std::string(), 2, 0);
+  unit.RequestMemberDetails(channel.WireName());
 }
 
 }  // namespace zeph

@@ -22,28 +22,42 @@ bool ReadNumber(std::string_view text, size_t pos, size_t digits, int* out) {
 
 }  // namespace
 
-bool TOpenBatches::Handle(const TIrcMessage& message) {
+bool TOpenBatches::Handle(const TIrcMessage& message, std::string* closed_label) {
   if (message.command != "BATCH") return false;
   const std::string& reference = message.Param(0);
   if (reference.size() < 2) return true;
   std::string_view id = std::string_view(reference).substr(1);
   if (reference.front() == '-') {
-    auto it = types_.find(id);
-    if (it != types_.end()) types_.erase(it);
+    auto it = batches_.find(id);
+    if (it == batches_.end()) return true;
+    if (closed_label) *closed_label = std::move(it->second.label);
+    batches_.erase(it);
   } else if (reference.front() == '+') {
-    if (types_.size() >= kMaxOpen) types_.erase(types_.begin());
+    const std::string& outer = message.tags.Value("batch");
     // A batch nested in a history batch replays too.
-    std::string type = message.Param(1);
-    if (!IsHistoryBatch(type) && IsHistoryBatch(TypeOf(message.tags.Value("batch")))) type = "chathistory";
-    types_.insert_or_assign(std::string(id), std::move(type));
+    TBatch batch{message.Param(1), message.tags.Value("label")};
+    if (!IsHistoryBatch(batch.type) && IsHistoryBatch(TypeOf(outer))) batch.type = "chathistory";
+    if (batch.label.empty()) batch.label = LabelOf(outer);
+    if (batches_.size() >= kMaxOpen) batches_.erase(batches_.begin());
+    batches_.insert_or_assign(std::string(id), std::move(batch));
   }
   return true;
 }
 
+const TOpenBatches::TBatch* TOpenBatches::Find(std::string_view id) const {
+  if (id.empty()) return nullptr;
+  auto it = batches_.find(id);
+  return it == batches_.end() ? nullptr : &it->second;
+}
+
 std::string_view TOpenBatches::TypeOf(std::string_view id) const {
-  if (id.empty()) return {};
-  auto it = types_.find(id);
-  return it == types_.end() ? std::string_view() : std::string_view(it->second);
+  const TBatch* batch = Find(id);
+  return batch ? std::string_view(batch->type) : std::string_view();
+}
+
+std::string_view TOpenBatches::LabelOf(std::string_view id) const {
+  const TBatch* batch = Find(id);
+  return batch ? std::string_view(batch->label) : std::string_view();
 }
 
 std::optional<std::time_t> ParseServerTime(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/irc_message.h"
+#include "engine/labeled_requests.h"
 
 // What the unit knows of a received line beyond its command: when it was
 // said (the server's time tag), whether it is a replay of the past (inside
@@ -20,14 +21,24 @@ class TOpenBatches {
   // are forgotten.
   static constexpr size_t kMaxOpen = 64;
 
-  // A BATCH line opens or closes one; false for anything else.
-  bool Handle(const TIrcMessage& message);
+  // A BATCH line opens or closes one; false for anything else. The label
+  // of a batch it closes goes to closed_label.
+  bool Handle(const TIrcMessage& message, std::string* closed_label = nullptr);
   // The type of the open batch; empty when there is none of that id.
   std::string_view TypeOf(std::string_view id) const;
-  void Clear() { types_.clear(); }
+  // The label of the request the open batch answers (labeled-response);
+  // a batch inside it answers the same.
+  std::string_view LabelOf(std::string_view id) const;
+  void Clear() { batches_.clear(); }
 
  private:
-  std::map<std::string, std::string, std::less<>> types_;
+  struct TBatch {
+    std::string type;
+    std::string label;
+  };
+  const TBatch* Find(std::string_view id) const;
+
+  std::map<std::string, TBatch, std::less<>> batches_;
 };
 
 struct TReceivedEvent {
@@ -40,6 +51,7 @@ struct TReceivedEvent {
   std::string msgid;
   bool dropped = false;   // its target held the line already: nothing more of it shows
   bool own = false;       // our own message coming back: it was offered to the macros when sent
+  TLabeledRequest request = TLabeledRequest::None;  // what of ours it answers, by its label
 };
 
 // "2023-11-14T22:13:20.000Z" (fraction and "Z" optional); nothing for

@@ -3,6 +3,7 @@
 #include "settings/preferences.h"
 #include "net/byte_buffer.h"
 #include "engine/channel_name.h"
+#include "engine/monitor_lists.h"
 #include "engine/secret_lines.h"
 #include "engine/world.h"
 #include "platform/sjis.h"
@@ -16,15 +17,6 @@ std::string ConnectionHostOf(const std::string& hostname) {
 
 namespace {
 
-// ISUPPORT's UTF8ONLY: the server takes nothing but UTF-8.
-bool AnnouncesUtf8Only(const TIrcMessage& m) {
-  if (m.numeric != 5) return false;
-  for (int i = 1; i + 1 < m.ParamCount(); ++i) {
-    if (m.Param(i) == "UTF8ONLY") return true;
-  }
-  return false;
-}
-
 TNodeSwitches SwitchesOf(const TPreferences& prefs) {
   return TNodeSwitches{prefs.ServerUpdate, prefs.ServerAllLog, prefs.ServerKeyword};
 }
@@ -37,7 +29,7 @@ TUnit::TUnit(TWorld& world, TServerConfig config)
       config_(std::move(config)),
       connection_(world.Loop()),
       capped_talk_log_(world.LogFiles(), TLogFileKind::Talk),
-      who_queue_([this](const std::string& channel) { SendCommand("WHO", channel, std::string(), 2, 0); },
+      who_queue_([this](const std::string& channel) { RequestMemberDetails(channel); },
                  [this] { return Prefs().WhoTiming; }),
       rejoins_([this](const std::vector<TJoinEntry>& list) { JoinChannels(list); },
                [this] {
@@ -114,15 +106,28 @@ TWireEncoding TUnit::Wire() const {
   return TWireEncoding{session_encoding_, Prefs().KanaEncodingMethod, &foreign_names_};
 }
 
-void TUnit::SendCommand(const std::string& command, const std::string& middle, const std::string& trailing,
-                        int penalty, int priority, TAutomatic automatic) {
+TOutgoingMessage TUnit::Outgoing(const std::string& command, const std::string& middle, const std::string& trailing,
+                                 int penalty, TAutomatic automatic) const {
   TOutgoingMessage message;
   message.command = command;
   message.middle = Wire().EncodeParams(middle);
   message.trailing = Encode(trailing);
   message.penalty = penalty;
   message.automatic = automatic == TAutomatic::kNo && macro_sending_ > 0 ? TAutomatic::kMacro : automatic;
-  connection_.Enqueue(message, priority);
+  return message;
+}
+
+void TUnit::SendCommand(const std::string& command, const std::string& middle, const std::string& trailing,
+                        int penalty, int priority, TAutomatic automatic) {
+  connection_.Enqueue(Outgoing(command, middle, trailing, penalty, automatic), priority);
+}
+
+void TUnit::RequestMemberDetails(const std::string& wire_name) {
+  std::string middle = wire_name;
+  if (support_.whox) middle.append(" %tcuhsnfar,").append(kMemberWhoToken);
+  TOutgoingMessage message = Outgoing("WHO", middle, std::string(), 2, TAutomatic::kNo);
+  if (TiesReplies()) message.tags = "label=" + labels_.Add(TLabeledRequest::MemberDetails);
+  connection_.Enqueue(message, 0);
 }
 
 // --- Connecting ------------------------------------------------------------
@@ -338,6 +343,8 @@ void TUnit::OnDisconnected(bool by_user, bool timed_out) {
   replies_ = TSessionReplies();
   caps_.Reset();
   batches_.Clear();
+  labels_.Clear();
+  support_ = TServerSupport();
   // Decided before the notice, so that the tree and the commands see the
   // pending reconnection together with the lost connection.
   if (by_user) {
@@ -488,8 +495,12 @@ void TUnit::Dispatch(TIrcMessage& m) {
   }
   DecodeReceived(m);
   if (caps_.Handle(m)) return;
-  if (batches_.Handle(m)) return;
+  if (std::string closed_label; batches_.Handle(m, &closed_label)) {
+    if (!closed_label.empty()) labels_.Answered(closed_label);
+    return;
+  }
   event_ = ClassifyReceived(m, batches_, world_.Now());
+  event_.request = TieToRequest(m);
   event_nodes_.clear();
   // Every line a user sends tells his account (account-tag).
   if (const std::string* account = m.tags.Find("account"); account && !m.user.empty())
@@ -497,14 +508,39 @@ void TUnit::Dispatch(TIrcMessage& m) {
   // The welcome, or the end or absence of the message of the day when a
   // server sends no welcome, completes the login before the reply shows.
   if (m.numeric == 1 || m.numeric == 376 || m.numeric == 422) OnLoggedIn(m);
+  if (m.numeric == 5) ReadSupport(m);
+  world_.Protocol().OnReceived(*this, m);
+  event_ = TReceivedEvent();
+}
+
+TLabeledRequest TUnit::TieToRequest(const TIrcMessage& m) {
+  const std::string* label = m.tags.Find("label");
+  if (!label) return labels_.Find(batches_.LabelOf(m.tags.Value("batch")));
+  // A reply of its own, or the ACK of a request without one: nothing
+  // more answers it.
+  TLabeledRequest request = labels_.Find(*label);
+  labels_.Answered(*label);
+  return request;
+}
+
+void TUnit::ReadSupport(const TIrcMessage& m) {
+  bool monitor = support_.monitor;
+  support_.Read(m);
   // The session speaks UTF-8 from here on; the entry's Encoding stays as
   // the user set it, for other servers of the network.
-  if (session_encoding_ != kEncodingUtf8 && AnnouncesUtf8Only(m)) {
+  if (support_.utf8_only && session_encoding_ != kEncodingUtf8) {
     session_encoding_ = kEncodingUtf8;
     PrintSystem(Sjis("サーバがUTF-8のみを受け付けるため、この接続ではUTF-8で送受信します"));
   }
-  world_.Protocol().OnReceived(*this, m);
-  event_ = TReceivedEvent();
+  if (support_.monitor && !monitor) MonitorNotifyList();
+}
+
+void TUnit::MonitorNotifyList() {
+  TMonitorLists monitor = MonitorLists(Prefs().ison_targets, support_.monitor_limit);
+  for (const std::string& list : monitor.lists) SendCommand("MONITOR", "+ " + list, std::string(), 1, 0);
+  if (monitor.left_out > 0)
+    PrintSystem(StringPrintf(Sjis("通知リストのうち%d人はサーバの上限(%d人)を超えるため通知されません"),
+                             static_cast<int>(monitor.left_out), static_cast<int>(support_.monitor_limit)));
 }
 
 void TUnit::AnswerPing(const std::string& server) {

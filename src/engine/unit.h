@@ -18,10 +18,12 @@
 #include "engine/encoding.h"
 #include "engine/encoding_foreign_names.h"
 #include "engine/irc_connection.h"
+#include "engine/labeled_requests.h"
 #include "engine/nick_retries.h"
 #include "engine/own_address.h"
 #include "engine/received_event.h"
 #include "engine/rejoin_manager.h"
+#include "engine/server_support.h"
 #include "engine/session_replies.h"
 #include "engine/target_index.h"
 #include "net/resolver.h"
@@ -176,6 +178,11 @@ class TUnit final : public TTreeNode,
   // --- Secure connections and login ----------------------------------------
   // The capabilities the server offers and those it enabled for us.
   const TCapNegotiation& Capabilities() const { return caps_; }
+  // What the server's ISUPPORT lines announced in this session.
+  const TServerSupport& Support() const { return support_; }
+  // Our labeled requests are answered with their labels: a reply that
+  // carries none answers someone else's request.
+  bool TiesReplies() const { return caps_.IsEnabled("labeled-response"); }
   // After a refused certificate, the user's answer: trust the certificate
   // with this fingerprint for this run, or for good (stored in the entry,
   // the tree saved), and connect again.
@@ -294,6 +301,12 @@ class TUnit final : public TTreeNode,
   }
   void JoinChannels(const std::vector<TJoinEntry>& list);
   TWhoQueue& WhoQueue() { return who_queue_; }
+  // The WHOX token of the requests for member details: the replies that
+  // carry it fill the member list.
+  static constexpr std::string_view kMemberWhoToken = "1";
+  // Asks who a channel's members are (address, real name, server, away
+  // state and, with WHOX, account), labeled where the server allows.
+  void RequestMemberDetails(const std::string& wire_name);
   TRejoinManager& Rejoins() { return rejoins_; }
 
   // --- Auto-op and operator recovery ---------------------------------------
@@ -342,6 +355,15 @@ class TUnit final : public TTreeNode,
   void ResolveLocalMachine();
 
   void DoConnect(bool first);
+  // A received 005: the session acts on what it announces.
+  void ReadSupport(const TIrcMessage& m);
+  // The notify list (the preferences' ISON targets) goes to the server's
+  // MONITOR, within its limit.
+  void MonitorNotifyList();
+  // A received line answers one of our labeled requests, or not.
+  TLabeledRequest TieToRequest(const TIrcMessage& m);
+  TOutgoingMessage Outgoing(const std::string& command, const std::string& middle, const std::string& trailing,
+                            int penalty, TAutomatic automatic) const;
   // The socket's proxy and TLS settings for the next connection; the port
   // to connect to (an STS policy may move it), or 0 when the entry's
   // settings cannot be used.
@@ -402,6 +424,8 @@ class TUnit final : public TTreeNode,
   TIrcConnection connection_;
   TCapNegotiation caps_{*this};
   TOpenBatches batches_;
+  TLabeledRequests labels_;
+  TServerSupport support_;
   TReceivedEvent event_;
   // The nodes the current event printed to, whose message id it noted.
   std::vector<TNodeId> event_nodes_;

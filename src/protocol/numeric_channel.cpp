@@ -64,44 +64,67 @@ void TNumericReplies::OnTopicSetter(TUnit& unit, const TIrcMessage& m) {
 
 // --- WHO ------------------------------------------------------------------------------------
 
-void TNumericReplies::OnWhoReply(TUnit& unit, const TIrcMessage& m) {
-  const std::string& name = m.Param(1);
-  const std::string& user = m.Param(2);
-  const std::string& host = m.Param(3);
-  const std::string& server = m.Param(4);
-  const std::string& nick = m.Param(5);
-  const std::string& flags = m.Param(6);
-  std::string realname = m.Param(7);
-  std::string hops = NextToken(realname);
-
-  TChannel* channel = JoinedChannel(unit, name);
-  if (channel && !channel->WhoComplete() && !channel->Mode().a) {
-    // Our own WHO that fills the member details; a member who left in
-    // the meantime is not brought back.
-    if (const TMember* known = channel->Members().FindMember(nick)) {
-      TMember member = *known;
-      member.nick = nick;
-      member.user = user;
-      member.host = host;
-      member.info1 = server;
-      member.info2 = realname;
-      member.is_operator = Contains(flags, '@');
-      member.has_voice = Contains(flags, '+');
-      member.away = Contains(flags, 'G');
-      channel->AddMember(member, true);
-    }
-    return;
-  }
-  PrintReply(unit, StringPrintf("*who %s : %s (%s@%s) %s [%s] %s hop=%s", name.c_str(), nick.c_str(), user.c_str(),
-                                host.c_str(), realname.c_str(), flags.c_str(), server.c_str(), hops.c_str()));
+// Whether a WHO reply about the channel answers our request for its
+// member details. With labels the reply says so itself; without, the
+// first answer after the join is taken for ours.
+bool TNumericReplies::AnswersMemberDetails(TUnit& unit, const TChannel& channel) const {
+  if (channel.Mode().a) return false;  // an anonymous channel's answers tell nothing of the members
+  if (unit.TiesReplies()) return unit.Event().request == TLabeledRequest::MemberDetails;
+  return !channel.WhoComplete();
 }
 
-// Only the first answer fills the member list; the end of every one is
-// shown.
+// A member who left in the meantime is not brought back.
+void TNumericReplies::FillMemberDetails(TChannel& channel, const TWhoFields& who) {
+  const TMember* known = channel.Members().FindMember(who.nick);
+  if (!known) return;
+  TMember member = *known;
+  member.nick = who.nick;
+  member.user = who.user;
+  member.host = who.host;
+  member.info1 = who.server;
+  member.info2 = who.realname;
+  member.is_operator = Contains(who.flags, '@');
+  member.has_voice = Contains(who.flags, '+');
+  member.away = Contains(who.flags, 'G');
+  if (who.account) member.account = *who.account;
+  channel.AddMember(member, true);
+}
+
+void TNumericReplies::OnWhoReply(TUnit& unit, const TIrcMessage& m) {
+  std::string realname = m.Param(7);
+  std::string hops = NextToken(realname);
+  TWhoFields who{m.Param(1), m.Param(2), m.Param(3), m.Param(4), m.Param(5), m.Param(6), realname, std::nullopt};
+  TChannel* channel = JoinedChannel(unit, who.channel);
+  if (channel && AnswersMemberDetails(unit, *channel)) {
+    FillMemberDetails(*channel, who);
+    return;
+  }
+  PrintReply(unit, StringPrintf("*who %s : %s (%s@%s) %s [%s] %s hop=%s", who.channel.c_str(), who.nick.c_str(),
+                                who.user.c_str(), who.host.c_str(), realname.c_str(), who.flags.c_str(),
+                                who.server.c_str(), hops.c_str()));
+}
+
+// A WHOX reply: with our token, the fields we asked for in their order
+// (token, channel, user, host, server, nick, flags, account, real name);
+// an account "0" is nobody's.
+void TNumericReplies::OnWhoxReply(TUnit& unit, const TIrcMessage& m) {
+  TChannel* channel = JoinedChannel(unit, m.Param(2));
+  if (m.Param(1) != TUnit::kMemberWhoToken || m.ParamCount() < 10 || !channel || channel->Mode().a) {
+    OnUnknownReply(unit, m);
+    return;
+  }
+  const std::string& account = m.Param(8);
+  FillMemberDetails(*channel, TWhoFields{m.Param(2), m.Param(3), m.Param(4), m.Param(5), m.Param(6), m.Param(7),
+                                         m.Param(9), account == "0" ? std::string() : account});
+}
+
+// Only the answer to our request fills the member list; the end of every
+// one is shown.
 void TNumericReplies::OnEndOfWho(TUnit& unit, const TIrcMessage& m) {
   TChannel* channel = JoinedChannel(unit, m.Param(1));
   if (channel == nullptr) return;
-  if (!channel->WhoComplete()) {
+  bool ours = !unit.TiesReplies() || unit.Event().request == TLabeledRequest::MemberDetails;
+  if (!channel->WhoComplete() && ours) {
     channel->SetWhoComplete();
     if (world_.Preferences().EnableAutoOpOnBeingOperator && channel->IsOperator()) unit.AutoOpPass(*channel);
   }
@@ -166,7 +189,7 @@ void TNumericReplies::RequestMemberDetails(TUnit& unit, TChannel& channel, const
   }
   int timing = world_.Preferences().WhoTiming;
   if (timing == kWhoAtOnce) {
-    unit.SendCommand("WHO", wire, std::string(), 2, 0);
+    unit.RequestMemberDetails(wire);
   } else if (timing != kWhoNever) {
     unit.WhoQueue().Add(wire, count);
   }

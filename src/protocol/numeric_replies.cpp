@@ -72,11 +72,14 @@ void TNumericReplies::Handle(TUnit& unit, TIrcMessage& m) {
     case 349: OnEndOfMasks(unit, m, TMaskListKind::Exception); break;
     case 352: OnWhoReply(unit, m); break;
     case 353: OnNames(unit, m); break;
+    case 354: OnWhoxReply(unit, m); break;
     case 366: OnEndOfNames(unit, m); break;
     case 367: OnMaskEntry(unit, m, TMaskListKind::Ban); break;
     case 368: OnEndOfMasks(unit, m, TMaskListKind::Ban); break;
     case 369: OnEndOfWhowas(unit, m); break;
     case 403: OnNoSuchChannel(unit, m); break;
+    case 730: OnMonitorStatus(unit, m, true); break;
+    case 731: OnMonitorStatus(unit, m, false); break;
     default: OnUnknownReply(unit, m); break;
   }
 }

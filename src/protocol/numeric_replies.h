@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "display/message_kind.h"
@@ -36,6 +37,9 @@ class TNumericReplies {
   void OnAwayState(TUnit& unit, bool away);
   void OnInviting(TUnit& unit, const TIrcMessage& m);
 
+  // MONITOR: a nick of the notify list came or went.
+  void OnMonitorStatus(TUnit& unit, const TIrcMessage& m, bool online);
+
   // WHOIS and WHOWAS.
   void OnAway(TUnit& unit, const TIrcMessage& m);
   void OnWhoisUser(TUnit& unit, const TIrcMessage& m);
@@ -51,7 +55,15 @@ class TNumericReplies {
   void OnCreationTime(TUnit& unit, const TIrcMessage& m);
   void OnTopic(TUnit& unit, const TIrcMessage& m, bool has_topic);
   void OnTopicSetter(TUnit& unit, const TIrcMessage& m);
+  // The fields of a WHO or WHOX reply about one member.
+  struct TWhoFields {
+    std::string channel, user, host, server, nick, flags, realname;
+    std::optional<std::string> account;  // WHOX only
+  };
+  bool AnswersMemberDetails(TUnit& unit, const TChannel& channel) const;
+  static void FillMemberDetails(TChannel& channel, const TWhoFields& who);
   void OnWhoReply(TUnit& unit, const TIrcMessage& m);
+  void OnWhoxReply(TUnit& unit, const TIrcMessage& m);
   void OnEndOfWho(TUnit& unit, const TIrcMessage& m);
   void OnNames(TUnit& unit, const TIrcMessage& m);
   void OnEndOfNames(TUnit& unit, const TIrcMessage& m);

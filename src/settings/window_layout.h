@@ -52,7 +52,7 @@ struct TWindowLayout {
   TWindowEntry dcc{TWindowRect::At(200, 200, 600, 400), {100, 150, 100, 160, 50, 60, 50, 120, 100}};
   int dcc_splitter = 160;
   std::vector<int> dcc_send_header{100, 150, 100, 160, 50, 60, 50, 120};
-  TWindowEntry who{TWindowRect::At(200, 200, 640, 400), {24, 80, 80, 190, 100, 120}};
+  TWindowEntry who{TWindowRect::At(200, 200, 640, 400), {24, 80, 80, 190, 100, 120, 90, 50}};
   TWindowEntry list{TWindowRect::At(200, 200, 500, 400), {200, 40, 220}};
   // The next windows keep only their size; they open where they are put.
   TWindowEntry macro_select{TWindowRect::At(0, 0, 480, 300), {}};

@@ -117,6 +117,19 @@ TEST(OutgoingMessageTest, PeerTextCannotInjectACommand) {
   EXPECT_EQ(m.line, std::string("PRIVMSG #a :hi  QUIT :bye x\r\n"));
 }
 
+// Tags stand before the command and outside the 510 bytes, which the rest
+// of the line still may not pass.
+TEST(OutgoingMessageTest, TagsGoBeforeTheLine) {
+  TOutgoingMessage m;
+  m.command = "WHO";
+  m.middle = std::string(600, 'x');
+  m.tags = "label=z1";
+  m.Compose();
+  EXPECT_EQ(m.line.size(), std::string("@label=z1 ").size() + 512);
+  EXPECT_EQ(m.line.rfind("@label=z1 WHO xx", 0), 0u);
+  EXPECT_EQ(m.penalty, 2);
+}
+
 TEST(IrcTextTest, ModePenalty) {
   const std::pair<const char*, int> cases[] = {
       {"", 1}, {"+ov a b", 7}, {"-l", 4}, {"+l 10", 4}, {"+bbbb a b c d", 10},

@@ -1,5 +1,7 @@
 #include "engine/received_event.h"
 
+#include "engine/recent_lines.h"
+
 #include <gtest/gtest.h>
 
 namespace zeph {
@@ -40,10 +42,39 @@ TEST(ReceivedEventTest, HistoryBatchesAndOldLinesAreReplays) {
   EXPECT_EQ(classify("@time=2023-11-14T22:12:20Z :n PRIVMSG #a :hi"), "live ");
   EXPECT_EQ(classify("@time=2023-11-14T22:12:19Z :n PRIVMSG #a :hi"), "replay ");
 
+  // A labeled batch answers the request of its label, and so does every
+  // batch inside it; closing it says which label is answered.
+  m.Parse("@label=z7 :s BATCH +l labeled-response");
+  batches.Handle(m);
+  m.Parse("@batch=l :s BATCH +in x");
+  batches.Handle(m);
+  EXPECT_EQ(batches.LabelOf("in"), "z7");
+  std::string closed;
+  m.Parse(":s BATCH -l");
+  EXPECT_TRUE(batches.Handle(m, &closed));
+  EXPECT_EQ(closed, "z7");
+  EXPECT_EQ(batches.LabelOf("l"), "");
+
   // A server that never closes its batches cannot grow the list without end.
   for (int i = 0; i < 1000; ++i) batches.Handle((m.Parse(":s BATCH +b" + std::to_string(i) + " x"), m));
   EXPECT_EQ(batches.TypeOf("b0"), "");
   EXPECT_EQ(batches.TypeOf("b999"), "x");
+}
+
+// A log remembers its last 1,000 lines and no more, however long the
+// flood; a text held twice stays known until both have been forgotten.
+TEST(RecentLinesTest, HoldsTheLastThousandLines) {
+  TRecentLines recent;
+  auto id = [](int i) { return RecentLineKey("m" + std::to_string(i)); };
+  for (int i = 0; i < 200000; ++i) {
+    bool same = i == 198999 || i == 199500;  // the first is forgotten, the second not
+    recent.Note(id(i), RecentLineKey(same ? "same" : std::to_string(i)));
+  }
+  EXPECT_FALSE(recent.HoldsId(id(0)));
+  EXPECT_FALSE(recent.HoldsId(id(200000 - TRecentLines::kCapacity - 1)));
+  EXPECT_TRUE(recent.HoldsId(id(200000 - TRecentLines::kCapacity)));
+  EXPECT_TRUE(recent.HoldsText(RecentLineKey("same")));
+  EXPECT_FALSE(recent.HoldsText(RecentLineKey("0")));
 }
 
 }  // namespace

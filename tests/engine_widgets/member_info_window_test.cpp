@@ -42,11 +42,11 @@ class MemberInfoWindowTest : public test::NumericTest {
   std::unique_ptr<TMemberInfoWindows> registry_;
 };
 
-TEST_F(MemberInfoWindowTest, ShowsSixColumnsAndFollowsTheMembers) {
+TEST_F(MemberInfoWindowTest, ShowsTheColumnsAndFollowsTheMembers) {
   TMemberInfoWindow& window = registry_->Open(*channel_);
   EXPECT_EQ(&registry_->Open(*channel_), &window);  // one per channel
   EXPECT_EQ(window.windowTitle(), ToQString("#a/b" + Sjis(" のメンバ情報 - ") + unit_->Name()));
-  ASSERT_EQ(window.Model().columnCount(), 6);
+  ASSERT_EQ(window.Model().columnCount(), 8);
   EXPECT_EQ(window.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ニックネーム"));
   ASSERT_EQ(window.Model().rowCount(), 2);
   EXPECT_EQ(Cell(window, 0, 0), "@");
@@ -54,6 +54,10 @@ TEST_F(MemberInfoWindowTest, ShowsSixColumnsAndFollowsTheMembers) {
   EXPECT_EQ(Cell(window, 0, 3), "b.example");
   EXPECT_EQ(Cell(window, 0, 4), "Bob Builder");
   EXPECT_EQ(Cell(window, 0, 5), "irc.test");
+  // The account and the away state follow in columns of their own.
+  Receive(":bob!~b@b.example ACCOUNT bobacct\n:bob!~b@b.example AWAY :lunch");
+  EXPECT_EQ(Cell(window, 0, 6), "bobacct");
+  EXPECT_EQ(Cell(window, 0, 7), QStringLiteral("離席中"));
 
   Receive(":carol!c@c.example JOIN :#a/b");
   EXPECT_EQ(window.Model().rowCount(), 3);
@@ -121,7 +125,7 @@ TEST_F(MemberInfoWindowTest, SavesUnderTheProposedNameAndSaysWhenItCannot) {
 TEST_F(MemberInfoWindowTest, ClosingGivesBackThePlaceAndTheColumnWidths) {
   TWindowEntry stored;
   registry_->prepare = [&](TMemberInfoWindow& window) {
-    window.ApplyGeometry({TWindowRect::At(10, 20, 500, 300), {30, 90, 80, 120, 100, 110}});
+    window.ApplyGeometry({TWindowRect::At(10, 20, 500, 300), {30, 90, 80, 120, 100, 110, 70, 40}});
     window.store_geometry = [&](const TWindowEntry& geometry) { stored = geometry; };
   };
   // The close button and Escape alike.
@@ -134,7 +138,7 @@ TEST_F(MemberInfoWindowTest, ClosingGivesBackThePlaceAndTheColumnWidths) {
       window.close();
     EXPECT_EQ(stored.rect.Width(), 500) << escape;
     EXPECT_EQ(stored.rect.Height(), 300);
-    EXPECT_EQ(stored.header, (std::vector<int>{30, 90, 80, 120, 100, 110}));
+    EXPECT_EQ(stored.header, (std::vector<int>{30, 90, 80, 120, 100, 110, 70, 40}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

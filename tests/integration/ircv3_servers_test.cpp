@@ -32,8 +32,11 @@ class Ircv3ServersTest : public testing::Test {
     world_.reset();
     unsetenv("SSL_CERT_FILE");
   }
-  // alice logs in to her account with SASL; bob has none.
+  // alice logs in to her account with SASL, joins and goes away; bob,
+  // who has no account and is on alice's notify list, joins after her.
   void ConnectBoth() {
+    prefs_.ison_targets = {"bob"};
+    prefs_.WhoTiming = 0;  // members asked for at once
     world_ = std::make_unique<TWorld>(loop_, prefs_, formats_);
     handlers_ = std::make_unique<TProtocol>(*world_);
     world_->SetProtocol(handlers_.get());
@@ -52,6 +55,7 @@ class Ircv3ServersTest : public testing::Test {
     bob_ = world_->Units()[1].get();
     alice_->Connect();
     ASSERT_TRUE(RunUntil([&] { return ChannelOf(*alice_) && ChannelOf(*alice_)->NamesComplete(); }));
+    alice_->SendAway("brb");
     bob_->Connect();
     ASSERT_TRUE(RunUntil([&] { return Member(*alice_, "bob") && ChannelOf(*bob_) && Member(*bob_, "alice"); }));
   }
@@ -64,9 +68,9 @@ class Ircv3ServersTest : public testing::Test {
     TChannel* channel = ChannelOf(unit);
     return channel ? channel->Members().FindMember(nick) : nullptr;
   }
-  static int LinesWith(const TChannel& channel, const std::string& part) {
+  static int LinesWith(const TTreeNode& node, const std::string& part) {
     int count = 0;
-    for (size_t i = 0; i < channel.Log().Count(); ++i) count += channel.Log().At(i).text.find(part) != std::string::npos;
+    for (size_t i = 0; i < node.Log().Count(); ++i) count += node.Log().At(i).text.find(part) != std::string::npos;
     return count;
   }
 
@@ -85,7 +89,7 @@ TEST_F(Ircv3ServersTest, TheCapabilitiesChangeWhatTheOtherUnitShows) {
   ConnectBoth();
   for (const char* name : {"server-time", "echo-message", "batch", "message-tags", "account-tag", "account-notify",
                            "extended-join", "away-notify", "chghost", "invite-notify", "multi-prefix",
-                           "userhost-in-names", "setname", "cap-notify"}) {
+                           "userhost-in-names", "setname", "cap-notify", "labeled-response"}) {
     EXPECT_TRUE(bob_->Capabilities().IsEnabled(name)) << name;
   }
   // extended-join told alice bob's real name (and that he has no account);
@@ -93,8 +97,21 @@ TEST_F(Ircv3ServersTest, TheCapabilitiesChangeWhatTheOtherUnitShows) {
   EXPECT_EQ(Member(*alice_, "bob")->info2, "Test bob");
   EXPECT_EQ(Member(*alice_, "bob")->account, "");
   EXPECT_FALSE(Member(*bob_, "alice")->host.empty());
+  // bob's WHOX, labeled, told him alice's account and away state, and
+  // filled his list without a printed line.
+  ASSERT_TRUE(RunUntil([&] { return ChannelOf(*bob_)->WhoComplete(); }));
+  EXPECT_TRUE(bob_->Support().whox);
+  EXPECT_EQ(Member(*bob_, "alice")->account, test::TInspircdServer::kAccount);
+  EXPECT_TRUE(Member(*bob_, "alice")->away);
+  EXPECT_EQ(Member(*bob_, "alice")->info1, "irc.test");
+  EXPECT_EQ(LinesWith(*bob_, "*who"), 0);
+  // MONITOR told alice when bob came.
+  ASSERT_TRUE(RunUntil([&] { return LinesWith(*alice_, Sjis("はオンラインです")) == 1; }));
+  EXPECT_EQ(LinesWith(*alice_, Sjis("bob はオフラインです")), 1);
 
-  // echo-message: alice's line shows once, from the echo.
+  // echo-message: alice's line shows once, from the echo. (Her flood
+  // budget, spent on the login, MONITOR and AWAY, comes back first.)
+  loop_.Advance(10000);
   SendOwnMessage(*alice_, "#v", "hello from alice", TUnit::TMessageType::Privmsg, true);
   ASSERT_TRUE(RunUntil([&] { return LinesWith(*ChannelOf(*alice_), "hello from alice") == 1 &&
                                     LinesWith(*ChannelOf(*bob_), "hello from alice") == 1; }));

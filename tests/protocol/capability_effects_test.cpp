@@ -20,7 +20,7 @@ class CapabilityEffectsTest : public test::CapabilityTest {
   void SetUp() override {
     std::string all;
     for (const TCapability& capability : RequestedCapabilities()) all += std::string(capability.name) + " ";
-    LogInWith(all + "labeled-response");
+    LogInWith(all);
   }
   const TMember& Member(const std::string& nick) {
     const TMember* member = A().Members().FindMember(nick);
@@ -36,7 +36,6 @@ TEST_F(CapabilityEffectsTest, EveryRequestedCapabilityIsGranted) {
     if (capability.name == "sasl") continue;  // asked for only with a login configured
     EXPECT_TRUE(unit_->Capabilities().IsEnabled(capability.name)) << capability.name;
   }
-  EXPECT_FALSE(unit_->Capabilities().IsEnabled("labeled-response"));
 }
 
 TEST_F(CapabilityEffectsTest, TheModelFollowsEachCapability) {

@@ -70,7 +70,7 @@ TEST_F(SecureLoginTest, CapabilitiesAreRequestedFollowedAndEnded) {
   Start();
   EXPECT_EQ(Sent(), (Lines{"CAP LS 302", "NICK me", "USER uname 8 * :Full Name"}));
   // The offer may take several lines; sts is read, never requested.
-  Receive(":irc.test CAP * LS * :labeled-response sasl=PLAIN,EXTERNAL\n:irc.test CAP * LS :cap-notify sts=duration=60");
+  Receive(":irc.test CAP * LS * :draft/multiline sasl=PLAIN,EXTERNAL\n:irc.test CAP * LS :cap-notify sts=duration=60");
   EXPECT_EQ(Sent(), Lines{"CAP REQ :cap-notify sasl"});
   // Answers to requests we never made ask for nothing.
   Receive(":irc.test CAP me NAK :a b c d e f");
@@ -87,9 +87,9 @@ TEST_F(SecureLoginTest, CapabilitiesAreRequestedFollowedAndEnded) {
   Receive(":irc.test 001 me :Welcome");
   ASSERT_TRUE(unit_->IsLoggedIn());
   // cap-notify: what comes and goes is followed.
-  Receive(":irc.test CAP me DEL :cap-notify labeled-response");
+  Receive(":irc.test CAP me DEL :cap-notify draft/multiline");
   EXPECT_FALSE(unit_->Capabilities().IsEnabled("cap-notify"));
-  EXPECT_FALSE(unit_->Capabilities().Offered().contains("labeled-response"));
+  EXPECT_FALSE(unit_->Capabilities().Offered().contains("draft/multiline"));
   Receive(":irc.test CAP me NEW :cap-notify");
   EXPECT_EQ(Sent(), Lines{"CAP REQ :cap-notify"});
   Receive(":irc.test CAP me ACK :cap-notify");
@@ -144,7 +144,7 @@ TEST_F(SecureLoginTest, PasswordGoesOutOnceTheOfferIsKnown) {
   config_.password = "secret";
   Start();
   EXPECT_EQ(Sent(), Lines{"CAP LS 302"});
-  Receive(":irc.test CAP * LS :labeled-response");
+  Receive(":irc.test CAP * LS :draft/multiline");
   EXPECT_EQ(Sent(), (Lines{"PASS secret", "NICK me", "USER uname 8 * :Full Name", "CAP END"}));
 }
 

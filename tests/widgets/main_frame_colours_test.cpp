@@ -129,6 +129,33 @@ TEST_F(MainFrameColoursTest, MembersTakeTheSelfGroupPlainAndSelectedPairs) {
   EXPECT_EQ(RolePair(MemberRow(*list, "z")), Expected(look.list_self));
 }
 
+// An away member's text fades halfway into the background until he is
+// back; his tooltip tells his address, account and away state.
+TEST_F(MainFrameColoursTest, AnAwayMemberIsFadedAndHisTooltipTellsHisAccount) {
+  Open();
+  Show();
+  LogIn();
+  JoinRoom();
+  server_.Send(":carol!c@c.example JOIN :#room\r\n:carol!c@c.example ACCOUNT carolacct\r\n"
+               ":carol!c@c.example AWAY :lunch\r\n");
+  auto away = [&] { return Room().Members().FindMember("carol") && Room().Members().FindMember("carol")->away; };
+  ASSERT_TRUE(loop_.RunUntil(away));
+  QListView* list = Members();
+  ASSERT_NE(list, nullptr);
+  const QColor plain = ScreenColor(Look().list_font.color);
+  const QColor back = ScreenColor(Look().list_back_color);
+  const QColor faded = RolePair(MemberRow(*list, "carol")).text;
+  EXPECT_NEAR(faded.red(), (plain.red() + back.red()) / 2, 1);
+  EXPECT_NEAR(faded.green(), (plain.green() + back.green()) / 2, 1);
+  EXPECT_NEAR(faded.blue(), (plain.blue() + back.blue()) / 2, 1);
+  EXPECT_EQ(MemberRow(*list, "carol").data(Qt::ToolTipRole).toString(),
+            QStringLiteral("carol (c@c.example)\nアカウント: carolacct\n離席中"));
+
+  server_.Send(":carol!c@c.example AWAY\r\n");
+  ASSERT_TRUE(loop_.RunUntil([&] { return !away(); }));
+  EXPECT_EQ(RolePair(MemberRow(*list, "carol")).text, plain);
+}
+
 // OK in the settings dialog recolours the open tree, member list and input
 // line in place.
 TEST_F(MainFrameColoursTest, SettingsChangeRecoloursTheOpenPanes) {

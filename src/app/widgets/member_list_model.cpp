@@ -4,11 +4,38 @@
 
 namespace zeph {
 
-TColorPair MemberColours(const TMember& member, const TViewSettings& look) {
+namespace {
+
+TColorPair ClassColours(const TMember& member, const TViewSettings& look) {
   if (member.group == kMemberGroupSelf) return look.list_self;
   if (member.group == kMemberGroupUser && member.group_index >= 0 && member.group_index < kUserGroupCount)
     return look.list_groups[member.group_index];
   return {look.list_font.color, look.list_back_color};
+}
+
+// Each channel of the colour halfway between the two.
+std::uint32_t Halfway(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    mixed |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+  return mixed;
+}
+
+}  // namespace
+
+TColorPair MemberColours(const TMember& member, const TViewSettings& look) {
+  TColorPair colours = ClassColours(member, look);
+  if (member.away) colours.text = Halfway(colours.text, colours.back);
+  return colours;
+}
+
+QString MemberToolTip(const TMember& member) {
+  QString tip = ToQString(member.nick);
+  if (!member.user.empty() || !member.host.empty())
+    tip += QStringLiteral(" (%1@%2)").arg(ToQString(member.user), ToQString(member.host));
+  if (!member.account.empty()) tip += QStringLiteral("\nアカウント: ") + ToQString(member.account);
+  if (member.away) tip += QStringLiteral("\n離席中");
+  return tip;
 }
 
 TMemberListModel::TMemberListModel(TChannel& channel, QObject* parent)
@@ -35,6 +62,7 @@ QVariant TMemberListModel::data(const QModelIndex& index, int role) const {
   if (!member) return {};
   if (role == Qt::ForegroundRole || role == Qt::BackgroundRole)
     return look_ ? PairRole(MemberColours(*member, look_->Look().realised), role) : QVariant();
+  if (role == Qt::ToolTipRole) return MemberToolTip(*member);
   if (role != Qt::DisplayRole) return {};
   QString prefix = member->is_operator ? QStringLiteral("@") : member->has_voice ? QStringLiteral("+") : QString();
   return prefix + ToQString(member->nick);

@@ -9,12 +9,17 @@
 namespace zeph {
 
 // The colours of a member who is not selected: the user himself, then his
-// user group, else the list font colour on the list background. The
-// selected member takes the list's selection colours from the view.
+// user group, else the list font colour on the list background; an away
+// member's text is faded halfway into the background. The selected member
+// takes the list's selection colours from the view.
 TColorPair MemberColours(const TMember& member, const TViewSettings& look);
 
+// The tooltip of a member's row: his address, the account he is logged in
+// to and whether he is away, as far as they are known.
+QString MemberToolTip(const TMember& member);
+
 // The member pane of one channel: its members in the pane's order, "@" and
-// "+" before operators and voiced members. It follows the channel's member
+// "+" before operators and voiced members, away members faded. It follows the channel's member
 // list from its notices and lets go of it when destroyed.
 class TMemberListModel final : public QAbstractListModel, private TMemberListObserver {
  public:

@@ -46,6 +46,8 @@ QVariant TMemberDetailModel::data(const QModelIndex& index, int role) const {
       case 3: return ToQString(member->host);
       case 4: return ToQString(member->info2);
       case 5: return ToQString(member->info1);
+      case 6: return ToQString(member->account);
+      case 7: return member->away ? QStringLiteral("離席中") : QString();
     }
   }
   return {};
@@ -53,7 +55,8 @@ QVariant TMemberDetailModel::data(const QModelIndex& index, int role) const {
 
 QVariant TMemberDetailModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kTitles[kColumnCount] = {"", "ニックネーム", "ログイン名", "アドレス", "名前", "サーバ"};
+  static const char* const kTitles[kColumnCount] = {"",     "ニックネーム", "ログイン名", "アドレス",
+                                                    "名前", "サーバ",       "アカウント", "離席"};
   if (section < 0 || section >= kColumnCount) return {};
   return QString::fromUtf8(kTitles[section]);
 }

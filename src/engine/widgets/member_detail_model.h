@@ -6,6 +6,8 @@
 
 // The rows of the member information window: a channel's members in the
 // detail order, kept in step with the member list one notice at a time.
+// After the six columns of the member information come the services
+// account and the away state, which servers with IRCv3 tell.
 namespace zeph {
 
 class TChannel;
@@ -14,7 +16,7 @@ class TMemberDetailModel final : public QAbstractTableModel, private TMemberList
   Q_OBJECT
 
  public:
-  static constexpr int kColumnCount = 6;
+  static constexpr int kColumnCount = 8;
 
   explicit TMemberDetailModel(TChannel& channel, QObject* parent = nullptr);
   ~TMemberDetailModel() override;
