@@ -58,7 +58,7 @@ class TLoopbackPeer {
   void SetReading(bool reading);
   // The client's end of the current connection (a socket of this
   // process); -1 when it is closed.
-  int ClientEnd() const { return FindClientSocket(); }
+  int ClientEnd() const;
   // Called after each receipt; may Send or CloseClient.
   std::function<void(TLoopbackPeer&)> on_data;
 

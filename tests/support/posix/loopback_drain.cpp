@@ -60,6 +60,8 @@ int FindClientSocket(int client_port, int server_port) {
 
 }  // namespace
 
+int TLoopbackPeer::ClientEnd() const { return FindClientSocket(client_port_, port_); }
+
 // Checked in the order the bytes travel, so that nothing can move from a
 // place not yet looked at to one already looked at.
 bool TLoopbackPeer::Drained() const {
