@@ -59,8 +59,6 @@ TUnit* CopyServerEntry(TWorld& world, TUnit& unit) {
 }
 
 void DeleteTarget(TWorld& world, TUnit& unit, TChannel& target) {
-  if (target.IsChannel() && target.IsJoined() && unit.IsLoggedIn())
-    unit.SendPart(target.Name(), unit.ExpandVariables(unit.Config().part_message));
   world.CloseTarget(unit, target);
   world.SaveTree();
 }

@@ -123,7 +123,7 @@ void TUnit::CloseTarget(TChannel& target) {
   world_.Tree().NodeRemoved(*this, &target);
   if (target.IsTalk()) PrintSystem(Sjis("トークを終了しました"), &target);
   if (target.IsDccChat()) world_.Dcc().ChatClosing(*this, target);
-  if (target.IsChannel() && target.IsJoined()) SendPart(target.WireName(), config_.part_message);
+  if (target.IsChannel() && target.IsJoined()) SendPart(target.WireName(), ExpandVariables(config_.part_message));
   target_index_.Remove(target);
   if (target.OpenedByPeer() && --peer_talks_ < kMaxPeerTalks) peer_talk_limit_told_ = false;
   for (auto it = channels_.begin(); it != channels_.end(); ++it) {

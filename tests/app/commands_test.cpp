@@ -498,11 +498,15 @@ TEST(CommandsTest, TheChannelPageEditsAddsAndRemovesEntries) {
   EXPECT_EQ(saved.units.front().channels[0].name, "#more");
 }
 
-// Removing a joined channel's row leaves the channel on the server too.
+// Removing a joined channel's row leaves the channel on the server too,
+// once: a second PART would only earn an error from the server.
 TEST(CommandsTest, TheChannelPagePartsAJoinedChannelWhoseRowWasRemoved) {
   TCommandWorld world(TState::kJoined);
   ApplyServerProperty(world.World(), world.Unit().Id(), world.Unit().Config(), {});
   EXPECT_TRUE(world.server.WaitFor("PART #room"));
+  world.server.Sync();
+  const std::string& sent = world.server.Received();
+  EXPECT_EQ(sent.find("PART"), sent.rfind("PART")) << sent;
   EXPECT_EQ(world.Unit().FindChannel("#room"), nullptr);
 }
 
