@@ -119,7 +119,7 @@ void ApplyChannelRows(TWorld& world, TUnit& unit, const std::vector<TChannelConf
   for (const auto& target : unit.Channels())
     if (target->IsChannel() && std::find(kept.begin(), kept.end(), target.get()) == kept.end())
       removed.push_back(target.get());
-  for (TChannel* target : removed) DeleteTarget(world, unit, *target);
+  for (TChannel* target : removed) world.CloseTarget(unit, *target);  // the caller saves the tree once
 }
 }  // namespace
 
