@@ -125,7 +125,7 @@ void TNickPolicy::SendRetry(TUnit& unit, const std::string& nick) {
 void TNickPolicy::Ask(TUnit& unit) {
   // One question at a time: a burst of refusals must not stack dialogs.
   if (!asking_.insert(unit.Id()).second) return;
-  TNickQuestion question{world_.Preferences().nick_list, unit.Nick(), unit.IsAway()};
+  TNickQuestion question{world_.Preferences().nick_list, unit.Nick(), unit.NickRetries().Requested(), unit.IsAway()};
   TNodeId id = unit.Id();
   windows_.Host()->AskNick(unit, question, [this, id](const TNickAnswer& answer) { ApplyAnswer(id, answer); });
 }

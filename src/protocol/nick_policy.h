@@ -42,7 +42,8 @@ TNumberedRetry NumberedRetry(std::string_view nick, int number, int max_length);
 // The question of the Ask policy and the user's answer.
 struct TNickQuestion {
   std::vector<std::string> nick_list;  // the NickList preference
-  std::string nick;                    // the nick the server refused
+  std::string nick;                    // the own nick now, offered to edit
+  std::string refused;                 // the nick the server refused
   bool away = false;
 };
 struct TNickAnswer {

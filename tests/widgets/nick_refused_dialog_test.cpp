@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 
 #include "settings/preference_file.h"
 #include "widgets/main_frame_fixture.h"
@@ -33,6 +34,8 @@ TEST_F(MainFrameTest, ARefusedNickIsAskedForAgainAndTheChosenOneRemembered) {
   QDialog* dialog = nullptr;
   ASSERT_TRUE(loop_.RunUntil([&] { return (dialog = OpenDialogTitled(QString::fromUtf8("ニックネームの変更 - "))); }));
   EXPECT_TRUE(dialog->findChild<QCheckBox*>()->isChecked());
+  // The refused nick is named, not the one still held.
+  EXPECT_EQ(dialog->findChild<QLabel*>()->text(), QString::fromUtf8("taken は使えません"));
   dialog->findChild<QComboBox*>()->setEditText(QStringLiteral("fresh"));
   dialog->accept();
   ASSERT_TRUE(server_.WaitFor("NICK fresh\r\n"));

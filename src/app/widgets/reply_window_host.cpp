@@ -31,7 +31,7 @@ void TReplyWindowHostImpl::AskNick(TUnit& unit, const TNickQuestion& question, T
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("ニックネームの変更 - ") + ToQString(unit.Name()));
   auto* form = new QFormLayout(dialog);
-  form->addRow(new QLabel(ToQString(question.nick) + QStringLiteral(" は使えません"), dialog));
+  form->addRow(new QLabel(ToQString(question.refused) + QStringLiteral(" は使えません"), dialog));
   auto* nick = new QComboBox(dialog);
   nick->setEditable(true);
   for (const std::string& entry : question.nick_list) nick->addItem(ToQString(entry));
@@ -57,6 +57,8 @@ void TReplyWindowHostImpl::AskNick(TUnit& unit, const TNickQuestion& question, T
                      answer(chosen);
                      if (remembered) app_.SavePreferences();
                    });
+  // Wide enough for the whole caption, which names the server.
+  dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 160);
   dialog->show();
 }
 
