@@ -121,9 +121,10 @@ TEST_F(SoakTest, ADayOfReconnectionsLeavesMemoryAndDescriptorsFlat) {
   Start();
 
   // The logs fill up within the first hour and then only turn over, which
-  // moves the heap by a block of lines or so: the peaks of the first and
-  // the last hour are compared.
-  size_t first_hour_peak = 0;
+  // moves the heap by a block of lines or so: the peak of the first two
+  // hours, once the first turnovers have happened, and that of the last
+  // hour are compared.
+  size_t early_peak = 0;
   size_t last_hour_peak = 0;
   int descriptors_after_hour = -1;
   int elapsed = 0;
@@ -134,16 +135,16 @@ TEST_F(SoakTest, ADayOfReconnectionsLeavesMemoryAndDescriptorsFlat) {
     ASSERT_TRUE(unit_->IsLoggedIn()) << cycle;
     Reconnect();
     elapsed += session + kReconnectSeconds;
-    if (elapsed <= kHourSeconds) first_hour_peak = std::max(first_hour_peak, LiveHeapBytes());
+    if (elapsed <= 2 * kHourSeconds) early_peak = std::max(early_peak, LiveHeapBytes());
     if (elapsed > kDaySeconds - kHourSeconds) last_hour_peak = std::max(last_hour_peak, LiveHeapBytes());
     if (descriptors_after_hour < 0 && elapsed >= kHourSeconds) descriptors_after_hour = OpenDescriptors();
   }
   EXPECT_EQ(elapsed, kDaySeconds);
   EXPECT_EQ(server_.Accepted(), kReconnections + 1);
-  EXPECT_LE(last_hour_peak, first_hour_peak + first_hour_peak / 100)
-      << "live heap: first hour " << first_hour_peak << " bytes at most, last hour " << last_hour_peak;
+  EXPECT_LE(last_hour_peak, early_peak + early_peak / 100)
+      << "live heap: first two hours " << early_peak << " bytes at most, last hour " << last_hour_peak;
   EXPECT_EQ(OpenDescriptors(), descriptors_after_hour);
-  RecordProperty("first_hour_peak", std::to_string(first_hour_peak));
+  RecordProperty("early_peak", std::to_string(early_peak));
   RecordProperty("last_hour_peak", std::to_string(last_hour_peak));
 }
 
