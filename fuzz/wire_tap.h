@@ -6,7 +6,13 @@
 // by CR LF, with no CR, LF or NUL inside (peer text that slipped through
 // would end a line early and run as a command of its own). Connections
 // live for one input only.
+//
+// A unit connected with Connect reaches the tap over a socket pair made at
+// its connect: no handshake and no network stack per input (they cost more
+// than most inputs), and the unit reaches nothing else. The targets that
+// test the socket itself (TLS, SOCKS) connect over TCP and Accept.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <linux/sockios.h>
@@ -18,8 +24,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/unit.h"
+#include "platform/net_stand_ins.h"
 #include "platform/poll_loop.h"
 
 namespace zeph::fuzz {
@@ -35,6 +43,7 @@ class TWireTap {
   // Connects the unit here and runs the loop until its registration is on
   // the way; false when that did not happen.
   bool Connect(TUnit& unit, TPollLoop& loop) {
+    net::SetConnectFunction(&ConnectInProcess);
     unit.Config().hostname = "127.0.0.1";
     unit.Config().port = port_;
     unit.Connect();
@@ -45,6 +54,11 @@ class TWireTap {
   // Reads what every connection made during the input sent, checks it,
   // and resets the connections so that nothing lingers.
   void CheckAndClose() {
+    for (int fd : paired_) {
+      CheckStream(ReadAll(fd));
+      close(fd);
+    }
+    paired_.clear();
     for (int fd; (fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
       CheckStream(ReadAll(fd));
       Reset(fd);
@@ -101,6 +115,21 @@ class TWireTap {
     port_ = ntohs(at.sin_port);
   }
 
+  // The connect of a unit: one end of a new socket pair takes the place of
+  // its socket, the tap keeps the other.
+  static int ConnectInProcess(int fd, const net::TNetAddress& address, uint16_t port) {
+    constexpr int kConnectionRefused = 10061;
+    TWireTap& tap = Instance();
+    if (address.Ipv4() != htonl(INADDR_LOOPBACK) || port != tap.port_) return kConnectionRefused;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0 ||
+        dup3(ends[0], fd, O_CLOEXEC) < 0)
+      abort();
+    close(ends[0]);
+    tap.paired_.push_back(ends[1]);
+    return 0;
+  }
+
   // A line cut short at the end of what arrived counts as far as it goes.
   static void CheckStream(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -117,6 +146,7 @@ class TWireTap {
 
   int listen_fd_ = -1;
   int port_ = 0;
+  std::vector<int> paired_;  // the tap's ends of this input's socket pairs
 };
 
 }  // namespace zeph::fuzz

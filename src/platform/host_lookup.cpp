@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net_stand_ins.h"
 #include "platform/socket_api.h"
 
 namespace zeph {
@@ -49,36 +50,57 @@ bool SystemLookUp(const std::string& host, net::TNetAddress* address) {
 }
 
 std::atomic<THostLookupFunction> look_up{&SystemLookUp};
+std::atomic<bool> look_up_at_once{false};
 
 }  // namespace
 
-void SetHostLookupFunction(THostLookupFunction lookup) { look_up = lookup ? lookup : &SystemLookUp; }
+void SetHostLookupFunction(THostLookupFunction lookup) {
+  look_up = lookup ? lookup : &SystemLookUp;
+  look_up_at_once = false;
+}
+
+void SetImmediateHostLookupFunction(THostLookupFunction lookup) {
+  SetHostLookupFunction(lookup);
+  look_up_at_once = lookup != nullptr;
+}
 
 bool THostLookup::Start(const std::string& host, Done done) {
   Cancel();
   auto pending = std::make_shared<TPending>();
   pending->done = std::move(done);
   IEventLoop* loop = &loop_;
-  try {
-    std::thread([this, pending, host, loop] {
-      net::TNetAddress address;
-      bool ok = look_up.load()(host, &address);
-      std::lock_guard lock(pending->mutex);
-      if (pending->cancelled) return;
-      // Not cancelled, so the owner is alive until the loop runs this.
-      loop->Post([this, pending, ok, address] {
-        {
-          std::lock_guard lock(pending->mutex);
-          if (pending->cancelled) return;
-          pending->cancelled = true;  // delivered once
-        }
-        pending_.reset();
-        Done deliver = std::move(pending->done);
-        deliver(ok, address);
-      });
-    }).detach();
-  } catch (const std::system_error&) {
-    return false;
+  // Runs where the lookup ran; `this` is touched only on the loop's thread,
+  // and only while the lookup is not cancelled.
+  auto answer = [this, pending, loop](bool ok, const net::TNetAddress& address) {
+    std::lock_guard lock(pending->mutex);
+    if (pending->cancelled) return;
+    // Not cancelled, so the owner is alive until the loop runs this.
+    loop->Post([this, pending, ok, address] {
+      {
+        std::lock_guard lock(pending->mutex);
+        if (pending->cancelled) return;
+        pending->cancelled = true;  // delivered once
+      }
+      pending_.reset();
+      Done deliver = std::move(pending->done);
+      deliver(ok, address);
+    });
+  };
+  THostLookupFunction function = look_up.load();
+  if (look_up_at_once) {
+    net::TNetAddress address;
+    bool ok = function(host, &address);
+    answer(ok, address);
+  } else {
+    try {
+      std::thread([answer, function, host] {
+        net::TNetAddress address;
+        bool ok = function(host, &address);
+        answer(ok, address);
+      }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
   }
   pending_ = pending;
   return true;

@@ -1,7 +1,9 @@
 #include "platform/net.h"
 
+#include <atomic>
 #include <cstring>
 
+#include "platform/net_stand_ins.h"
 #include "platform/socket_api.h"
 
 namespace zeph::net {
@@ -59,12 +61,22 @@ std::string TNetAddress::ToText() const {
   return text;
 }
 
-int StartConnect(int fd, const TNetAddress& address, uint16_t port) {
+namespace {
+
+int SystemConnect(int fd, const TNetAddress& address, uint16_t port) {
   sockaddr_storage to;
   socklen_t length = FillSockaddr(address, port, &to);
   if (connect(fd, reinterpret_cast<sockaddr*>(&to), length) == 0) return 0;
   return LastError();
 }
+
+std::atomic<TConnectFunction> connect_function{&SystemConnect};
+
+}  // namespace
+
+void SetConnectFunction(TConnectFunction connect) { connect_function = connect ? connect : &SystemConnect; }
+
+int StartConnect(int fd, const TNetAddress& address, uint16_t port) { return connect_function.load()(fd, address, port); }
 
 int DisableSendDelay(int fd) {
   int on = 1;

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/host_lookup.h"
+#include "platform/net_stand_ins.h"
+#include "support/fake_host_lookup.h"
 
 namespace zeph {
 namespace {
@@ -106,6 +108,34 @@ TEST(HostLookupTest, OwnerGoneBeforeTheAnswer) {
   }
   ASSERT_TRUE(loop.RunUntil([&] { return witness.Gone(); }));
   EXPECT_FALSE(delivered);
+}
+
+// The fuzz targets' stand-in: no thread, yet the answer comes through the
+// loop as a real one does, and a cancelled lookup still delivers nothing.
+TEST(HostLookupTest, ImmediateStandInAnswersThroughTheLoop) {
+  SetImmediateHostLookupFunction([](const std::string& host, net::TNetAddress* address) {
+    uint32_t loopback = 0;
+    net::ParseIpv4("127.0.0.1", &loopback);
+    *address = net::TNetAddress::FromIpv4(loopback);
+    return host == "known.test";
+  });
+  TPollLoop loop;
+  THostLookup lookup(loop);
+  std::vector<std::string> answers;
+  lookup.Start("known.test", [&](bool ok, const net::TNetAddress& a) {
+    answers.push_back(ok ? a.ToText() : "failed");
+  });
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(lookup.IsPending());
+  loop.RunOnce(0);
+  EXPECT_EQ(answers, std::vector<std::string>{"127.0.0.1"});
+  EXPECT_FALSE(lookup.IsPending());
+
+  lookup.Start("unknown.test", [&](bool, const net::TNetAddress&) { answers.push_back("cancelled"); });
+  lookup.Cancel();
+  loop.RunOnce(0);
+  EXPECT_EQ(answers.size(), 1u);
+  test::UseFakeHostLookup();
 }
 
 }  // namespace
