@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "settings/line_list.h"
+#include "settings/text_file.h"
 #include "platform/sjis.h"
 
 namespace zeph {
@@ -52,6 +53,39 @@ unsigned ParseHex(std::string_view text) {
   return static_cast<unsigned>(LeadingValue(text, 16, UINT_MAX));
 }
 
+// Adds the lines of a file to `sections` (the class's own map). Nothing is
+// trimmed: blanks around names and "=" belong to them. A line that is
+// neither a header nor holds "=" (comments among them) is skipped. The
+// section is looked up once per header, not once per entry.
+template <typename Sections>
+class TLineAdder {
+ public:
+  explicit TLineAdder(Sections& sections) : sections_(sections) {}
+
+  void Add(std::string_view line);
+
+ private:
+  Sections& sections_;
+  std::string name_;
+  typename Sections::mapped_type* section_ = nullptr;  // made by its first entry
+};
+
+// The value a section holds under a key; nullptr when there is none.
+template <typename Sections>
+const std::string* FindValue(const Sections& sections, std::string_view section, std::string_view key) {
+  auto found_section = sections.find(section);
+  if (found_section == sections.end()) return nullptr;
+  auto entry = found_section->second.find(key);
+  return entry == found_section->second.end() ? nullptr : &entry->second;
+}
+
+// A value as read: one pair of double quotes around it goes when asked.
+std::string_view Unquoted(std::string_view value, bool strip_quotes) {
+  if (strip_quotes && value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
 }  // namespace
 
 // A "]" that is the second byte of a double-byte character is no bracket.
@@ -64,6 +98,30 @@ std::optional<std::string_view> IniHeaderName(std::string_view line) {
   return name;
 }
 
+template <typename Sections>
+void TLineAdder<Sections>::Add(std::string_view line) {
+  if (line.empty()) return;
+  if (std::optional<std::string_view> header = IniHeaderName(line)) {
+    name_ = *header;
+    section_ = nullptr;
+    return;
+  }
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return;
+  if (section_ == nullptr) {
+    auto found = sections_.find(name_);
+    if (found == sections_.end()) found = sections_.emplace(name_, typename Sections::mapped_type()).first;
+    section_ = &found->second;
+  }
+  std::string_view key = line.substr(0, equals);
+  std::string_view value = line.substr(equals + 1);
+  if (auto entry = section_->find(key); entry != section_->end()) {
+    entry->second.assign(value);
+  } else {
+    section_->emplace(key, value);
+  }
+}
+
 bool TIniFile::Load(const std::filesystem::path& path) {
   TLineList lines;
   if (!lines.LoadFromFile(path)) return false;
@@ -71,42 +129,34 @@ bool TIniFile::Load(const std::filesystem::path& path) {
   return true;
 }
 
+// Straight from the bytes, without a list of lines in between.
 void TIniFile::LoadText(std::string_view bytes) {
-  TLineList lines;
-  lines.SetText(bytes);
-  AddLines(lines.Lines());
-}
-
-// Nothing is trimmed: blanks around names and "=" belong to them. A line
-// that is neither a header nor holds "=" (comments among them) is skipped.
-void TIniFile::AddLines(const std::vector<std::string>& lines) {
-  std::string section;
-  for (const std::string& line : lines) {
-    if (line.empty()) continue;
-    if (std::optional<std::string_view> header = IniHeaderName(line)) {
-      section = *header;
-      continue;
-    }
-    size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    sections_[section].insert_or_assign(line.substr(0, equals), line.substr(equals + 1));
+  TLineAdder adder(sections_);
+  while (std::optional<TLineEnd> end = FindLineEnd(bytes, true)) {
+    adder.Add(bytes.substr(0, end->length));
+    bytes.remove_prefix(end->next);
   }
 }
 
-std::string TIniFile::ReadString(std::string_view key, std::string_view default_value) const {
-  auto section = sections_.find(current_section_);
-  if (section == sections_.end()) return std::string(default_value);
-  auto entry = section->second.find(key);
-  if (entry == section->second.end()) return std::string(default_value);
-  std::string_view value = entry->second;
-  if (strip_quotes_ && value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
-  return std::string(value);
+void TIniFile::AddLines(const std::vector<std::string>& lines) {
+  TLineAdder adder(sections_);
+  for (const std::string& line : lines) adder.Add(line);
 }
 
+std::string TIniFile::ReadString(std::string_view key, std::string_view default_value) const {
+  const std::string* value = FindValue(sections_, current_section_, key);
+  return std::string(value ? Unquoted(*value, strip_quotes_) : default_value);
+}
+
+// No copy of the marker is made to compare with: the typed reads run for
+// every key of every settings file.
 bool TIniFile::ReadTyped(std::string_view key, std::string* value) const {
-  *value = ReadString(key, kDefaultMarker);
-  return *value != kDefaultMarker;
+  const std::string* found = FindValue(sections_, current_section_, key);
+  if (found == nullptr) return false;
+  std::string_view text = Unquoted(*found, strip_quotes_);
+  if (text == kDefaultMarker) return false;
+  value->assign(text);
+  return true;
 }
 
 int TIniFile::ReadInteger(std::string_view key, int default_value) const {

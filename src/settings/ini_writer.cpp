@@ -47,9 +47,13 @@ void TIniWriter::WriteHex(std::string_view key, unsigned value) {
 }
 
 void TIniWriter::Append(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c != '\r' && c != '\n' && c != '\0') text_ += c;
+  size_t kept = 0;  // where the run of bytes not yet appended starts
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0') continue;
+    text_.append(bytes.substr(kept, i - kept));
+    kept = i + 1;
   }
+  text_.append(bytes.substr(kept));
 }
 
 bool SaveIniFile(const std::filesystem::path& path, TFilePrivacy privacy,
