@@ -2,9 +2,10 @@
 # The fuzz campaign: every libFuzzer target of a fuzzing build, one after
 # another, for a number of executions each (or a time bound, whichever comes
 # first), then a table of executions, executions per second and coverage per
-# target. What a target finds that adds coverage is merged into its seeds in
-# fuzz/corpus/<name>/ (only the inputs that add coverage, so the corpora stay
-# small); a finding leaves its input in the build folder and fails the run.
+# target. What a target finds that adds edge coverage is merged into its
+# seeds in fuzz/corpus/<name>/ (hit counts do not count there, so the corpora
+# stay small; the whole corpus stays in the build folder for the next
+# campaign); a finding leaves its input in the build folder and fails the run.
 # usage: fuzz-campaign.sh <build folder> [executions per target] [seconds per target] [target...]
 set -euo pipefail
 build=$1
@@ -50,7 +51,7 @@ for target in "${targets[@]}"; do
   ft=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | cut -d' ' -f2)
   (( executions < runs )) && [[ $result == ok ]] && result="time bound"
   if [[ $result != FINDING ]]; then
-    "$target" -merge=1 "$seeds" "$work" >> "$log" 2>&1 || true
+    "$target" -merge=1 -use_counters=0 "$seeds" "$work" >> "$log" 2>&1 || true
   fi
   line=$(printf '%-24s %12s %10s %8s %8s %s' "$name" "$executions" "$rate" "${cov:-?}" "${ft:-?}" "$result")
   echo "$line"
