@@ -57,6 +57,16 @@ struct TYearOfLogs {
   }
 };
 
+// Bytes of the files under `folder`, its hidden folders (the index) or not.
+std::uintmax_t BytesUnder(const fs::path& folder, bool hidden) {
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const bool in_hidden = entry.path().lexically_relative(folder).string().starts_with(".");
+    if (entry.is_regular_file() && in_hidden == hidden) bytes += entry.file_size();
+  }
+  return bytes;
+}
+
 TYearOfLogs& Logs() {
   static TYearOfLogs logs;
   return logs;
@@ -97,6 +107,9 @@ void BM_NewWindow(benchmark::State& state) {
     TLogIndexCache cache;
     state.counters["hits"] = static_cast<double>(Search(cache, "チャーシュー"));
   }
+  // The index and the folded copies beside the logs, to the logs.
+  state.counters["index/logs"] =
+      static_cast<double>(BytesUnder(Logs().root, true)) / static_cast<double>(BytesUnder(Logs().root, false));
 }
 BENCHMARK(BM_NewWindow)->Name("BM_FirstRun")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_NewWindow)->Unit(benchmark::kMillisecond);
