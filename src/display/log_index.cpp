@@ -197,7 +197,10 @@ TIndexUpdate UpdateLogIndex(TLogIndex& index, const fs::path& path, const fs::pa
   if (!in) return TIndexUpdate::kUnreadable;
   const std::uint64_t head = std::min<std::uint64_t>(index.size, kHeadBytes);
   const bool replaced = size < index.size || HashBytes(ReadBytes(in, 0, head)) != index.head_hash;
-  if (replaced || (index.copy_kept && !CopyHolds(copy, index.folded_size))) index = TLogIndex{.changed = true};
+  if (replaced || (index.copy_kept && !CopyHolds(copy, index.folded_size))) {
+    index = TLogIndex{};
+    index.changed = true;
+  }
 
   // A block left short is read again whole, with the lines that joined it.
   std::uint64_t start = index.size;
