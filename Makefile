@@ -48,9 +48,11 @@ windows-deps:
 	scripts/install-deps.sh windows
 	scripts/build-windows-deps.sh $(WIN_BUILD)/deps
 
-# Release: no debug information.
+# No debug information, and -O1: the programs only run the tests, and the
+# build costs half the time of -O3.
 $(WIN_BUILD)/build.ninja:
 	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DZEPH_WINDOWS_DEPS=$(abspath $(WIN_BUILD))/deps \
 	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache $(CMAKE_FLAGS)
 

@@ -3,6 +3,8 @@
 // later runs of a new window, which read the indexes beside the logs; and
 // runs of the same window, which keep them. The baseline reads and folds
 // every line of every file, which is what a search without an index costs.
+// Each reports its hits (lines) and the first run the disk the indexes
+// take as a share of the logs.
 // The logs are made in a temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -57,6 +59,16 @@ struct TYearOfLogs {
   }
 };
 
+// Bytes of the files under `folder`, its hidden folders (the index) or not.
+std::uintmax_t BytesUnder(const fs::path& folder, bool hidden) {
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const bool in_hidden = entry.path().lexically_relative(folder).string().starts_with(".");
+    if (entry.is_regular_file() && in_hidden == hidden) bytes += entry.file_size();
+  }
+  return bytes;
+}
+
 TYearOfLogs& Logs() {
   static TYearOfLogs logs;
   return logs;
@@ -73,8 +85,14 @@ size_t Search(TLogIndexCache& cache, const char* utf8) {
   return hits.size();
 }
 
-void BM_Baseline_ReadAndFoldEveryLine(benchmark::State& state) {
-  const std::vector<std::string> words = FoldWords({Sjis("チャーシュー")}, {.kana = true});
+constexpr const char* kRare = "チャーシュー";
+// One line in 200 or so holds this pair of words.
+constexpr const char* kCommon = "らーめん を食べに";
+
+// Reads and folds every line of every log once, as a search without an
+// index must; its hits are the lines the searches below must find.
+void BM_Baseline_ReadAndFoldEveryLine(benchmark::State& state, const char* word) {
+  const std::vector<std::string> words = FoldWords({Sjis(word)}, {.kana = true});
   Logs();
   for (auto _ : state) {
     TFoldedMatcher matcher({.kana = true});
@@ -87,29 +105,32 @@ void BM_Baseline_ReadAndFoldEveryLine(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits);
   }
 }
-BENCHMARK(BM_Baseline_ReadAndFoldEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Baseline_ReadAndFoldEveryLine, common, kCommon)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A new window: the first run makes every index and writes it beside the
 // logs; the runs after it read the indexes from their files.
-void BM_NewWindow(benchmark::State& state) {
+void BM_NewWindow(benchmark::State& state, const char* word) {
   Logs();
   for (auto _ : state) {
     TLogIndexCache cache;
-    state.counters["hits"] = static_cast<double>(Search(cache, "チャーシュー"));
+    state.counters["hits"] = static_cast<double>(Search(cache, word));
   }
+  // The indexes and the folded copies beside the logs, to the logs.
+  state.counters["index/logs"] =
+      static_cast<double>(BytesUnder(Logs().root, true)) / static_cast<double>(BytesUnder(Logs().root, false));
 }
-BENCHMARK(BM_NewWindow)->Name("BM_FirstRun")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NewWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NewWindow, first_run, kRare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_NewWindow, rare, kRare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NewWindow, common, kCommon)->Unit(benchmark::kMillisecond);
 
-// The same window searching again, for a rare word and for a common pair
-// of words (one line in 150 or so holds it).
+// The same window searching again, which keeps the indexes it read.
 void BM_SameWindow(benchmark::State& state, const char* word) {
   TLogIndexCache cache;
   Search(cache, word);
   for (auto _ : state) state.counters["hits"] = static_cast<double>(Search(cache, word));
 }
-BENCHMARK_CAPTURE(BM_SameWindow, rare, "チャーシュー")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SameWindow, common, "らーめん を食べに")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SameWindow, rare, kRare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SameWindow, common, kCommon)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zeph

@@ -1,7 +1,8 @@
 // Any text folded for search, as log lines from servers are: the origins
 // rise, start and end on characters of the text, and every match found in
 // the folded text maps back onto whole characters. The folding is stable:
-// folding folded text changes nothing more.
+// folding folded text changes nothing more. Line feeds fold to themselves
+// and nothing else folds to one: a folded log has the log's lines.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i > 0 && origins[i] < origins[i - 1]) abort();
   }
   if (FoldedText(folded, options) != folded) abort();
+  for (size_t i = 0; i < folded.size(); ++i)
+    if ((folded[i] == '\n') != (text[origins[i]] == '\n')) abort();
 
   // The first few bytes as a word: each match is whole characters.
   std::vector<TTextRange> found;

@@ -49,24 +49,46 @@ for p in "${missing[@]}"; do
   fetch "$p"
 done
 
-# Oniguruma and libjpeg-turbo come with a CMake build; static libraries,
-# no SIMD (it needs nasm).
-cmake_build() {
+# Only the test programs and zephlora-headless.exe link them, so every
+# library is built at -O1 (quicker to compile than the usual -O3)
+# and without debug information.
+optimise="-O1 -DNDEBUG"
+
+# Oniguruma and libjpeg-turbo come with a CMake build: the static library
+# alone, no SIMD (it needs nasm).
+cmake_configure() {
   cmake -S "$1" -B "$1/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_COMPILER_LAUNCHER=ccache \
-    -DBUILD_SHARED_LIBS=OFF "${@:2}" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$optimise" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DBUILD_SHARED_LIBS=OFF "${@:2}" >/dev/null
+}
+onig_build() {
+  cmake_configure "$1" -DINSTALL_DOCUMENTATION=OFF
   cmake --build "$1/build" -j "$jobs" >/dev/null
   cmake --install "$1/build" >/dev/null
+}
+# Its install step wants the command-line programs too; the library and
+# the four headers of its interface are all the tests need.
+jpeg_build() {
+  cmake_configure "$1" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+  cmake --build "$1/build" -j "$jobs" --target jpeg-static >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$1/build/libjpeg.a" "$prefix/lib/"
+  cp "$1/jpeglib.h" "$1/jerror.h" "$1/jmorecfg.h" "$1/build/jconfig.h" "$prefix/include/"
 }
 
 # OpenSSL's own Configure and make: the two libraries and their headers
 # only (build_libs, install_dev), static, in portable C (no assembler, no
-# tests).
+# tests), without what a TLS 1.2 and 1.3 client with certificates, its
+# test servers, SCRAM and PEM files never use: old and national ciphers
+# and hashes, DTLS, engines, CMS, CT, OCSP, SRP, time stamps.
+openssl_unused=(no-shared no-asm no-tests no-module no-legacy no-engine no-dso no-async no-autoload-config
+  no-aria no-bf no-blake2 no-camellia no-cast no-cmp no-cms no-comp no-ct no-des no-dsa no-dtls no-ec2m
+  no-gost no-idea no-md4 no-mdc2 no-ocb no-ocsp no-psk no-rc2 no-rc4 no-rfc3779 no-rmd160 no-scrypt no-seed
+  no-siphash no-siv no-sm2 no-sm3 no-sm4 no-srp no-srtp no-ssl-trace no-ts no-ui-console no-whirlpool)
 openssl_build() {
   cd "$1"
   CC="ccache $host-gcc-posix" AR=$host-ar RANLIB=$host-ranlib RC=$host-windres \
-    ./Configure mingw64 no-shared no-asm no-tests no-module no-legacy \
-    --prefix="$prefix" --libdir=lib >/dev/null
+    ./Configure mingw64 "${openssl_unused[@]}" $optimise --prefix="$prefix" --libdir=lib >/dev/null
   make -j "$jobs" build_libs >/dev/null
   make install_dev >/dev/null
   cd "$src"
@@ -74,10 +96,8 @@ openssl_build() {
 
 for p in "${missing[@]}"; do
   case $p in
-    libonig) cmake_build "$(echo "$src"/libonig-*/)" -DINSTALL_DOCUMENTATION=OFF ;;
-    libjpeg-turbo)
-      cmake_build "$(echo "$src"/libjpeg-turbo-*/)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-        -DWITH_SIMD=OFF ;;
+    libonig) onig_build "$(echo "$src"/libonig-*/)" ;;
+    libjpeg-turbo) jpeg_build "$(echo "$src"/libjpeg-turbo-*/)" ;;
     openssl) openssl_build "$(echo "$src"/openssl-*/)" ;;
   esac
   touch "$prefix/.built-$p"

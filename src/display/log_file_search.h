@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,8 +50,9 @@ class TLogFileSearch {
  public:
   TLogFileSearch(std::filesystem::path root, TLogFileQuery query, TLogIndexCache& cache);
 
-  // Works on for about `budget` bytes read (a log whose index must be made
-  // counts whole) and appends the hits found; false once the search is done.
+  // Works on for about `budget` bytes read (the index of a log is made or
+  // brought up to date in slices of that much too) and appends the hits
+  // found; false once the search is done.
   bool Step(size_t budget, std::vector<TLogFileHit>& hits);
   bool Done() const { return listed_ && next_file_ >= files_.size(); }
   // Logs searched and logs to search, for a progress bar.
@@ -61,28 +65,48 @@ class TLogFileSearch {
     std::string relative;
     int date = 0;
   };
+  using TSearcher = std::boyer_moore_horspool_searcher<std::string::const_iterator>;
 
   void ListFiles();
+  // Opens the log and its copy for searching from its first block.
+  void OpenLog(const TLogFile& file);
   bool Wanted(const TLogFile& file) const;
-  // The index of the log, from the cache, the index file or made anew, and
-  // brought up to date; the bytes that took.
-  const TLogIndex* IndexOf(const TLogFile& file, size_t* work);
+  // Brings the index of the log up to date by a slice of about `budget`
+  // bytes; it comes from the cache, the index file or is made anew, and is
+  // saved once it is whole. Null while it is not; `failed` for a log that
+  // cannot be read.
+  const TLogIndex* IndexOf(const TLogFile& file, size_t budget, size_t* work, bool* failed);
+  // The folded lines of the blocks [first, last): from the copy, or folded
+  // from the log when the copy cannot be read.
+  void ReadFolded(const TLogIndex& index, size_t first, size_t last, size_t* work);
   // The lines of the blocks [first, last) that hold a match.
   void SearchBlocks(const TLogFile& file, const TLogIndex& index, size_t first, size_t last,
                     std::vector<TLogFileHit>& hits, size_t* work);
+  // Line `line` of block `block` of the log, without its line end.
+  std::string_view LogLine(const TLogIndex& index, size_t block, size_t line, size_t* work);
+  size_t NextMatch(size_t from) const;
 
   std::filesystem::path root_;
   TLogFileQuery query_;
   TLogIndexCache& cache_;
-  std::vector<std::string> words_;            // folded with the query's options
-  std::vector<std::uint32_t> bits_;           // the index bits every candidate block holds
+  std::vector<std::string> words_;        // folded with the query's options
+  std::vector<std::string> loose_words_;  // folded as the index and the copy are
+  std::vector<TSearcher> searchers_;      // of loose_words_
+  std::vector<std::uint32_t> bits_;       // the index bits every candidate block holds
   TFoldedMatcher matcher_;
-  std::string folded_;
   std::vector<TLogFile> files_;
   bool listed_ = false;
   size_t next_file_ = 0;
-  size_t next_block_ = 0;  // in the log files_[next_file_], once its index is ready
+  // The log files_[next_file_]: its index once it is ready, the next block
+  // to search, the log and its copy open, the folded text of the blocks
+  // searched, and the last block of the log read.
   const TLogIndex* index_ = nullptr;
+  size_t next_block_ = 0;
+  std::ifstream log_;
+  std::ifstream copy_;
+  std::string folded_;
+  std::string block_text_;
+  size_t block_read_ = SIZE_MAX;
 };
 
 }  // namespace zeph

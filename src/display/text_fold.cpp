@@ -86,7 +86,11 @@ struct TFoldTables {
       for (char16_t base : kSemiVoicedBases) AddCombination(semi_voiced, base - kana, base - kana + 2);
       AddCombination(voiced, 0x30FD - kana, 0x30FE - kana);  // ヽ ヾ, ゝ ゞ
     }
-    AddCombination(voiced, 0x30A6, 0x30F4);  // ウ ヴ
+    // ウ ヴ, and う ヴ as the code page has no hiragana ゔ. Combined alike
+    // in both kana modes, the fold without regard to kana only merges what
+    // the other fold keeps apart, which the log index relies on.
+    AddCombination(voiced, 0x30A6, 0x30F4);
+    AddCombination(voiced, 0x3046, 0x30F4);
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include <ctime>
 
+#include "net/trusted_roots.h"
 #include "platform/cp932.h"
 #include "platform/sjis.h"
 
@@ -135,6 +136,8 @@ bool TTlsSession::Start(const TTlsSettings& settings) {
   SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
   SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   SSL_CTX_set_default_verify_paths(context);
+  // Windows keeps its authorities in a store of its own, not in files.
+  AddSystemTrustedRoots(SSL_CTX_get_cert_store(context));
   SSL_CTX_set_verify(context, SSL_VERIFY_PEER, TlsVerifyCallback);
   if (!settings.client_certificate.empty() && !UseClientCertificate()) return false;
 

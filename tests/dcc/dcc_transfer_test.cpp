@@ -1,10 +1,6 @@
 // Receives and sends between two managers over real loopback sockets, and
 // against a scripted peer where the bytes on the wire matter.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -14,6 +10,7 @@
 #include "dcc_support.h"
 #include "platform/sjis.h"
 #include "support/loopback_socket.h"
+#include "support/socket_buffers.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -206,20 +203,12 @@ TEST_F(DccTransferTest, ACompletedReceiveReadsNoMoreAndClosesSoon) {
   ASSERT_GE(client, 0);
   // The client's way out is full, and stays full (a buffer of a fixed
   // size): no acknowledgement can leave.
-  int small = 4096;
-  ASSERT_EQ(setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
-  std::string junk(65536, 'j');
-  for (pollfd out{client, POLLOUT, 0}; poll(&out, 1, 50) > 0;) {
-    while (send(client, junk.data(), junk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
-    }
-  }
+  ASSERT_TRUE(test::loopback::FillSendBuffer(client));
   peer.Send(std::string(1000, 'd'));
   ASSERT_TRUE(loop_.RunUntil([&] { return BobsReceive().State() == TTransferState::Complete; }));
   peer.Send(std::string(5000, 'e'));
   loop_.RunUntil([] { return false; }, 100);
-  int unread = 0;
-  ASSERT_EQ(ioctl(client, FIONREAD, &unread), 0);
-  EXPECT_EQ(unread, 5000);  // left to the kernel, not taken into memory
+  EXPECT_EQ(test::loopback::UnreadBytes(client), 5000);  // left to the kernel, not taken into memory
   EXPECT_EQ(peer.ClientEnd(), client);
 
   for (int second = 0; second < 5; ++second) loop_.Advance(1000);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
@@ -85,7 +86,7 @@ TEST_F(LogFileSearchTest, TheIndexFollowsTheLogs) {
   Write("#abc/20240101-Srv.txt", {"10:05 <b> a Needle here"}, true);
   size_t read = 0;
   TLogIndex grown = *saved;
-  ASSERT_TRUE(UpdateLogIndex(grown, log, &read));
+  ASSERT_EQ(UpdateLogIndex(grown, log, FoldedCopyOf(index_file), 1 << 20, &read), TIndexUpdate::kDone);
   EXPECT_LT(read, fs::file_size(log) / 2) << "only the short last block and the new line";
   EXPECT_EQ(Places(Search(query)), (std::vector<std::string>{"#abc/20240101-Srv.txt:201"}));
 
@@ -100,6 +101,136 @@ TEST_F(LogFileSearchTest, TheIndexFollowsTheLogs) {
   cache_.clear();
   EXPECT_EQ(Search(query).size(), 1u);
   EXPECT_EQ(LoadLogIndex(index_file)->Lines(), 1u);
+}
+
+// The folded copy and the index only pass over lines: every search finds
+// what matching every line of every log finds, the same lines and the
+// same bytes, whether the index is made in one go or in slices, read from
+// its files, or cannot be written at all.
+TEST_F(LogFileSearchTest, FindsWhatMatchingEveryLineFinds) {
+  static const char* const kPieces[] = {"らーめん", "ラーメン", "ﾗｰﾒﾝ", "ｶﾞｯｺｳ", "がっこう", "カ゛ッコウ", "ＡＢＣ", "abc",
+                                        "Abc", "〜", "～", "ﾊﾟﾝ", "はん", "ぱん", "漢字", " ", "う゛", "ヴ", "ｳﾞ", "x"};
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> piece(0, std::size(kPieces) - 1);
+  std::vector<std::pair<std::string, std::vector<std::string>>> logs;  // newest first
+  for (int day = 9; day >= 1; --day) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < 150; ++line) {
+      std::string text = "10:00 <a> ";
+      for (int n = line % 5; n >= 0; --n) text += kPieces[piece(random)];
+      lines.push_back(text);
+    }
+    logs.emplace_back("#abc/2024010" + std::to_string(day) + "-Srv.txt", lines);
+    Write(logs.back().first, lines);
+  }
+  auto expected = [&](const TLogFileQuery& query) {
+    const std::vector<std::string> words = FoldWords({query.text}, query.options);
+    TFoldedMatcher matcher(query.options);
+    std::vector<std::string> found;
+    for (const auto& [relative, lines] : logs) {
+      for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<TTextRange> ranges;
+        matcher.FindAll(Sjis(lines[i]), words, ranges);
+        if (!ranges.empty())
+          found.push_back(relative + ":" + std::to_string(i + 1) + "@" + std::to_string(ranges[0].start) + "-" +
+                          std::to_string(ranges[0].end));
+      }
+    }
+    return found;
+  };
+  auto found = [&](const TLogFileQuery& query, size_t budget) {
+    std::vector<std::string> places;
+    for (const TLogFileHit& hit : Search(query, budget))
+      places.push_back(Where(hit) + "@" + std::to_string(hit.match.start) + "-" + std::to_string(hit.match.end));
+    return places;
+  };
+  auto check_every_query = [&](const char* how) {
+    for (const char* text : {"らーめん", "ｶﾞｯｺｳ", "abc", "ABC", "〜", "ぱん", "ﾝ ", "x漢", "ヴ", "う"}) {
+      for (TFoldOptions options : {TFoldOptions{}, TFoldOptions{.match_case = true}, TFoldOptions{.kana = true}}) {
+        TLogFileQuery query;
+        query.text = Sjis(text);
+        query.options = options;
+        const std::vector<std::string> want = expected(query);
+        EXPECT_EQ(found(query, 1 << 20), want) << how << " " << text << " " << options.match_case << options.kana;
+      }
+    }
+  };
+  // Made in slices of a few lines, then read from the index files.
+  TLogFileQuery first;
+  first.text = Sjis("らーめん");
+  EXPECT_EQ(found(first, 200), expected(first));
+  check_every_query("made in slices");
+  cache_.clear();
+  check_every_query("read from the files");
+
+  // Without a folder for the index there is no copy: the logs are folded.
+  cache_.clear();
+  fs::remove_all(dir_.Path() / ".index");
+  std::ofstream(dir_.Path() / ".index") << "not a folder";
+  check_every_query("without a copy");
+}
+
+// An index made in slices is the index made in one go, and its copy is
+// the log folded; a line not yet ended waits for its end.
+TEST_F(LogFileSearchTest, TheIndexIsMadeInSlices) {
+  std::vector<std::string> day;
+  for (int i = 0; i < 300; ++i) day.push_back("10:00 <a> ﾗｰﾒﾝ " + std::to_string(i));
+  Write("#abc/20240101-Srv.txt", day);
+  const fs::path log = dir_.Path() / "#abc/20240101-Srv.txt";
+  std::ofstream(log, std::ios::binary | std::ios::app) << "10:01 <b> not ended";
+  const fs::path whole_copy = dir_.Path() / "whole.fold";
+  const fs::path sliced_copy = dir_.Path() / "sliced.fold";
+  TLogIndex whole;
+  ASSERT_EQ(UpdateLogIndex(whole, log, whole_copy, 1 << 20), TIndexUpdate::kDone);
+  EXPECT_EQ(whole.Lines(), 300u);
+  TLogIndex sliced;
+  int slices = 1;
+  size_t read = 0;
+  while (UpdateLogIndex(sliced, log, sliced_copy, 500, &read) == TIndexUpdate::kPartial) {
+    EXPECT_LT(read, 2500u) << "a slice and at most a short block read again";
+    ++slices;
+  }
+  EXPECT_GT(slices, 8);
+  EXPECT_EQ(sliced, whole);
+  std::ifstream in(log, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.resize(whole.size);
+  std::ifstream copy(sliced_copy, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>()), LooseFold(text));
+
+  std::ofstream(log, std::ios::binary | std::ios::app) << "\r\n";
+  ASSERT_EQ(UpdateLogIndex(sliced, log, sliced_copy, 1000), TIndexUpdate::kDone);
+  EXPECT_EQ(sliced.Lines(), 301u);
+  EXPECT_EQ(sliced.size, fs::file_size(log));
+  EXPECT_EQ(sliced.folded_size, fs::file_size(sliced_copy));
+}
+
+// An index whose copy was cut short or whose blocks do not follow each
+// other is not believed.
+TEST_F(LogFileSearchTest, ABrokenIndexIsMadeAgain) {
+  std::vector<std::string> day(200, "10:00 <a> needle");
+  Write("#abc/20240101-Srv.txt", day);
+  TLogFileQuery query;
+  query.text = "needle";
+  EXPECT_EQ(Search(query).size(), 200u);
+  const fs::path index_file = IndexFileOf(dir_.Path(), dir_.Path() / "#abc/20240101-Srv.txt");
+  std::optional<TLogIndex> saved = LoadLogIndex(index_file);
+  ASSERT_TRUE(saved);
+  const std::string bytes = LogIndexBytes(*saved);
+  EXPECT_EQ(ParseLogIndex(bytes), saved);
+  TLogIndex shuffled = *saved;
+  std::swap(shuffled.blocks[0], shuffled.blocks[1]);
+  EXPECT_FALSE(ParseLogIndex(LogIndexBytes(shuffled)));
+  TLogIndex beyond = *saved;
+  beyond.blocks.back().offset = beyond.size + 100;
+  EXPECT_FALSE(ParseLogIndex(LogIndexBytes(beyond)));
+  EXPECT_FALSE(ParseLogIndex(bytes.substr(0, bytes.size() - 1)));
+
+  fs::resize_file(FoldedCopyOf(index_file), saved->folded_size - 1);
+  EXPECT_FALSE(LoadLogIndex(index_file));
+  cache_.clear();
+  EXPECT_EQ(Search(query).size(), 200u);
+  EXPECT_EQ(fs::file_size(FoldedCopyOf(index_file)), saved->folded_size);
 }
 
 TEST_F(LogFileSearchTest, TheIndexPassesOverBlocksWithoutTheWords) {

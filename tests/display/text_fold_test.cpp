@@ -31,6 +31,7 @@ TEST(TextFoldTest, FoldCases) {
       // Half-width katakana, the voiced and semi-voiced marks combined.
       {S("ｶﾞ"), S("ガ"), kPlain, true},
       {S("ﾊﾟﾋﾞｳﾞ"), S("パビヴ"), kPlain, true},
+      {S("う゛"), S("ヴ"), kCase, true},  // no hiragana ゔ in the code page
       {S("カ゛"), S("ガ"), kPlain, true},
       {S("ｶﾟ"), S("カ゜"), kPlain, true},  // no such kana: the mark stays
       {S("ｶ"), S("ガ"), kPlain, false},

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
-#include <stdlib.h>
+
+#include <optional>
 
 #include "net/socket_error.h"
 #include "platform/sjis.h"
+#include "support/environment.h"
 #include "support/loopback_peer.h"
 #include "support/prerequisite.h"
 #include "support/settings_test_files.h"
@@ -29,12 +31,13 @@ class TlsSocketTest : public testing::Test {
   TSocketRecorder recorder_;
   TTlsSocket socket_{loop_};
   const TTestCertificates* certificates_ = nullptr;
+  std::optional<test::TScopedEnv> authority_;
 
   void SetUp() override {
     std::string why;
     certificates_ = TTestCertificates::Get(&why);
     if (!certificates_) ZEPH_SKIP_OR_FAIL(why);
-    setenv("SSL_CERT_FILE", certificates_->authority.c_str(), 1);
+    authority_.emplace("SSL_CERT_FILE", certificates_->authority);
     test::UseFakeHostLookup();
     socket_.SetListener(&recorder_);
     socket_.use_tls = true;
@@ -43,7 +46,6 @@ class TlsSocketTest : public testing::Test {
       if (event == "connected") socket.Send("NICK me\r\n", 9);
     };
   }
-  void TearDown() override { unsetenv("SSL_CERT_FILE"); }
 
   void ConnectTo(const TCertificateFiles& files, const std::string& host, int max_version = 0) {
     server_.UseTls(files.certificate, files.key, max_version);

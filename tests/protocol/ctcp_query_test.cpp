@@ -6,6 +6,7 @@
 #include <ctime>
 #include <regex>
 
+#include "platform/local_time.h"
 #include "platform/system_name.h"
 #include "protocol/ctcp_texts.h"
 #include "protocol/incoming_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(CtcpQueryTest, TimeIsTheLocalClockInEnglish) {
   Query("TIME");
   std::time_t now = world_->Now();
   std::tm local{};
-  localtime_r(&now, &local);
+  ASSERT_TRUE(LocalTime(now, &local));
   std::string expected = "NOTICE bob :\x01TIME " + CtcpTimeText(local) + "\x01";
   EXPECT_EQ(Sent(), (Lines{expected}));
   EXPECT_TRUE(std::regex_match(expected, std::regex(".*TIME [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "

@@ -1,10 +1,12 @@
 // A unit's login against a scripted server that knows CAP: capability
 // negotiation, SASL, STS and refused certificates.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include <optional>
 
 #include "engine/base64.h"
 #include "platform/sjis.h"
+#include "support/environment.h"
 #include "support/prerequisite.h"
 #include "support/session_fixture.h"
 #include "support/test_certificates.h"
@@ -259,11 +261,11 @@ class SecureConnectionTest : public SecureLoginTest {
     std::string why;
     certificates_ = test::TTestCertificates::Get(&why);
     if (!certificates_) ZEPH_SKIP_OR_FAIL(why);
-    setenv("SSL_CERT_FILE", certificates_->authority.c_str(), 1);
+    authority_.emplace("SSL_CERT_FILE", certificates_->authority);
   }
-  void TearDown() override { unsetenv("SSL_CERT_FILE"); }
 
   const test::TTestCertificates* certificates_ = nullptr;
+  std::optional<test::TScopedEnv> authority_;
 };
 
 TEST_F(SecureConnectionTest, StsMovesAPlainEntryToTlsAndThePolicyIsKept) {

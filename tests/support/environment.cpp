@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/file_names.h"
 #include "platform/user_folders.h"
 
 namespace zeph::test {
@@ -12,26 +13,37 @@ namespace {
 // As if the account had no entry: the home folder comes from HOME alone.
 std::optional<TAccount> NoAccount() { return std::nullopt; }
 
-void SetVariable(const char* name, const std::string& value) {
 #ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
+// Values are UTF-8, set in UTF-16: the narrow calls take the ANSI code
+// page, which cannot hold every name (a Japanese folder on a machine of
+// another language).
+std::wstring Wide(const std::string& utf8) { return PathFromUtf8(utf8).native(); }
+
+std::optional<std::string> Variable(const char* name) {
+  const wchar_t* value = _wgetenv(Wide(name).c_str());
+  return value ? std::optional<std::string>(Utf8FromPath(value)) : std::nullopt;
 }
 
+void SetVariable(const char* name, const std::string& value) { _wputenv_s(Wide(name).c_str(), Wide(value).c_str()); }
+
 void UnsetVariable(const char* name) {
-#ifdef _WIN32
-  _putenv_s(name, "");  // an empty value removes the variable
-#else
-  unsetenv(name);
-#endif
+  _wputenv_s(Wide(name).c_str(), L"");  // an empty value removes the variable
 }
+#else
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void SetVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+void UnsetVariable(const char* name) { unsetenv(name); }
+#endif
 
 }  // namespace
 
 TScopedEnv::TScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-  if (const char* old = std::getenv(name)) old_ = old;
+  old_ = Variable(name);
   if (value) {
     SetVariable(name, *value);
   } else {
@@ -58,14 +70,14 @@ TScopedTimeZone::~TScopedTimeZone() {
 }
 
 TMachineIsolation::TMachineIsolation() {
-  SetVariable("HOME", home_.Path().string());
+  SetVariable("HOME", Utf8FromPath(home_.Path()));
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "ZEPHLORA_HOME",
                            "USER", "LOGNAME"})
     UnsetVariable(name);
   std::filesystem::path runtime = home_.Path() / "runtime";
   std::filesystem::create_directory(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  SetVariable("XDG_RUNTIME_DIR", runtime.string());
+  SetVariable("XDG_RUNTIME_DIR", Utf8FromPath(runtime));
   SetVariable("TZ", "UTC");
   tzset();
   SetAccountLookup(&NoAccount);

@@ -1,15 +1,18 @@
 #include "support/loopback_socket.h"
+#include "support/socket_buffers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 namespace zeph::test {
 namespace loopback {
@@ -91,6 +94,22 @@ long Send(int fd, const char* bytes, size_t size) {
 void WaitWritable(int fd, int timeout_ms) {
   pollfd p{fd, POLLOUT, 0};
   poll(&p, 1, timeout_ms);
+}
+
+bool FillSendBuffer(int fd) {
+  int small = 4096;
+  if (setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small) != 0) return false;
+  std::string junk(65536, 'j');
+  for (pollfd out{fd, POLLOUT, 0}; poll(&out, 1, 50) > 0;) {
+    while (Send(fd, junk.data(), junk.size()) > 0) {
+    }
+  }
+  return true;
+}
+
+long UnreadBytes(int fd) {
+  int unread = 0;
+  return ioctl(fd, FIONREAD, &unread) == 0 ? unread : -1;
 }
 
 void Close(int fd) { close(fd); }

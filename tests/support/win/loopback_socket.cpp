@@ -1,9 +1,11 @@
 #include "support/loopback_socket.h"
+#include "support/socket_buffers.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <cstdint>
+#include <string>
 
 namespace zeph::test {
 namespace loopback {
@@ -91,6 +93,24 @@ long Send(int fd, const char* bytes, size_t size) {
 void WaitWritable(int fd, int timeout_ms) {
   WSAPOLLFD p{static_cast<SOCKET>(fd), POLLWRNORM, 0};
   WSAPoll(&p, 1, timeout_ms);
+}
+
+bool FillSendBuffer(int fd) {
+  int small = 4096;
+  if (setsockopt(static_cast<SOCKET>(fd), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small),
+                 sizeof small) != 0)
+    return false;
+  std::string junk(65536, 'j');
+  for (WSAPOLLFD out{static_cast<SOCKET>(fd), POLLWRNORM, 0}; WSAPoll(&out, 1, 50) > 0;) {
+    while (Send(fd, junk.data(), junk.size()) > 0) {
+    }
+  }
+  return true;
+}
+
+long UnreadBytes(int fd) {
+  u_long unread = 0;
+  return ioctlsocket(static_cast<SOCKET>(fd), FIONREAD, &unread) == 0 ? static_cast<long>(unread) : -1;
 }
 
 void Close(int fd) { closesocket(static_cast<SOCKET>(fd)); }
