@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdlib>
+#include <new>
+
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +32,34 @@
 #ifdef ZEPH_ASAN
 // The sanitizer's allocator counts what is live (gcc ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+// The C library's own figures count blocks parked in its per-thread caches
+// and leave out other threads' arenas, which moved single readings by
+// about 1 %; the program's own allocations are counted here instead, each
+// by the size the allocator gave it.
+namespace {
+std::atomic<size_t> live_bytes{0};
+
+void* CountedAllocation(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block) throw std::bad_alloc();
+  live_bytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed);
+  return block;
+}
+
+void CountedRelease(void* block) noexcept {
+  if (!block) return;
+  live_bytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(size_t size) { return CountedAllocation(size); }
+void* operator new[](size_t size) { return CountedAllocation(size); }
+void operator delete(void* block) noexcept { CountedRelease(block); }
+void operator delete[](void* block) noexcept { CountedRelease(block); }
+void operator delete(void* block, size_t) noexcept { CountedRelease(block); }
+void operator delete[](void* block, size_t) noexcept { CountedRelease(block); }
 #endif
 
 namespace zeph {
@@ -39,8 +71,7 @@ size_t LiveHeapBytes() {
 #ifdef ZEPH_ASAN
   return __sanitizer_get_current_allocated_bytes();
 #else
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return live_bytes.load(std::memory_order_relaxed);
 #endif
 }
 
@@ -120,10 +151,8 @@ TEST_F(SoakTest, ADayOfReconnectionsLeavesMemoryAndDescriptorsFlat) {
   prefs_.EnableUnitLog = prefs_.EnableChannelLog = prefs_.EnableTalkLog = true;
   Start();
 
-  // The logs fill up within the first hour and then only turn over, which
-  // moves the heap by a block of lines or so: the peak of the first two
-  // hours, once the first turnovers have happened, and that of the last
-  // hour are compared.
+  // The logs fill up within the first hour and then only turn over: the
+  // peak of the first hour and that of the last are compared.
   size_t early_peak = 0;
   size_t last_hour_peak = 0;
   int descriptors_after_hour = -1;
@@ -135,14 +164,14 @@ TEST_F(SoakTest, ADayOfReconnectionsLeavesMemoryAndDescriptorsFlat) {
     ASSERT_TRUE(unit_->IsLoggedIn()) << cycle;
     Reconnect();
     elapsed += session + kReconnectSeconds;
-    if (elapsed <= 2 * kHourSeconds) early_peak = std::max(early_peak, LiveHeapBytes());
+    if (elapsed <= kHourSeconds) early_peak = std::max(early_peak, LiveHeapBytes());
     if (elapsed > kDaySeconds - kHourSeconds) last_hour_peak = std::max(last_hour_peak, LiveHeapBytes());
     if (descriptors_after_hour < 0 && elapsed >= kHourSeconds) descriptors_after_hour = OpenDescriptors();
   }
   EXPECT_EQ(elapsed, kDaySeconds);
   EXPECT_EQ(server_.Accepted(), kReconnections + 1);
   EXPECT_LE(last_hour_peak, early_peak + early_peak / 100)
-      << "live heap: first two hours " << early_peak << " bytes at most, last hour " << last_hour_peak;
+      << "live heap: first hour " << early_peak << " bytes at most, last hour " << last_hour_peak;
   EXPECT_EQ(OpenDescriptors(), descriptors_after_hour);
   RecordProperty("early_peak", std::to_string(early_peak));
   RecordProperty("last_hour_peak", std::to_string(last_hour_peak));
