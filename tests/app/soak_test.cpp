@@ -6,6 +6,9 @@
 // as they were. Under the sanitizers LeakSanitizer checks the end.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <new>
@@ -40,16 +43,24 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 std::atomic<size_t> live_bytes{0};
 
+size_t UsableSize(void* block) {
+#ifdef _WIN32
+  return _msize(block);
+#else
+  return malloc_usable_size(block);
+#endif
+}
+
 void* CountedAllocation(size_t size) {
   void* block = std::malloc(size ? size : 1);
   if (!block) throw std::bad_alloc();
-  live_bytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed);
+  live_bytes.fetch_add(UsableSize(block), std::memory_order_relaxed);
   return block;
 }
 
 void CountedRelease(void* block) noexcept {
   if (!block) return;
-  live_bytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+  live_bytes.fetch_sub(UsableSize(block), std::memory_order_relaxed);
   std::free(block);
 }
 }  // namespace
@@ -76,9 +87,15 @@ size_t LiveHeapBytes() {
 }
 
 int OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+#else
   int count = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
   return count;
+#endif
 }
 
 constexpr int kReconnections = 1000;

@@ -8,7 +8,7 @@ namespace {
 
 // The port an IPv4 socket is bound to (`local`) or connected to; 0 for
 // anything else, such as a handle that is no socket.
-int Port(SOCKET s, bool local) {
+int SocketPort(SOCKET s, bool local) {
   sockaddr_in at{};
   int length = sizeof at;
   int result = local ? getsockname(s, reinterpret_cast<sockaddr*>(&at), &length)
@@ -25,7 +25,7 @@ int TLoopbackPeer::ClientEnd() const {
   if (client_port_ == 0) return -1;
   for (int handle = 4; handle < 0x10000; handle += 4) {
     SOCKET s = static_cast<SOCKET>(handle);
-    if (Port(s, true) == client_port_ && Port(s, false) == port_) return handle;
+    if (SocketPort(s, true) == client_port_ && SocketPort(s, false) == port_) return handle;
   }
   return -1;
 }
