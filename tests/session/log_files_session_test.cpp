@@ -39,6 +39,9 @@ class LogFilesSessionTest : public SessionTest {
         prefs_.EnableURLLog = true;
     loop_.SetWallTimeMs(LocalTime(2008, 3, 5, 23, 59, 30) * 1000LL);
   }
+  // Windows removes no file that is open: the logs close before their
+  // folder goes.
+  ~LogFilesSessionTest() override { world_.reset(); }
 
   void SetUp() override {
     // The server log below holds the unit's own lines: the welcome reply
