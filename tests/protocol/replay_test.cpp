@@ -145,6 +145,9 @@ class RestartTest : public ReplayTest {
     prefs_.LogRootDir = cp932::FromUtf8(root_.Path().string()) + "/";
     prefs_.EnableChannelLog = true;
   }
+  // Windows removes no file that is open: the logs close before their
+  // folder goes.
+  ~RestartTest() override { world_.reset(); }
   test::TTempDir root_;
 };
 

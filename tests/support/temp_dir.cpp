@@ -1,8 +1,25 @@
 #include "support/temp_dir.h"
 
 #include <random>
+#include <vector>
 
 namespace zeph::test {
+namespace {
+
+// What can go goes; the rest stays. The library's remove_all goes round
+// for ever on Windows where a file is still open.
+void RemoveTree(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) {
+    std::vector<std::filesystem::path> children;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+      children.push_back(it->path());
+    for (const auto& child : children) RemoveTree(child);
+  }
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace
 
 TTempDir::TTempDir() {
   // A random name made only by this process: create_directory fails for
@@ -15,9 +32,6 @@ TTempDir::TTempDir() {
   }
 }
 
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
+TTempDir::~TTempDir() { RemoveTree(path_); }
 
 }  // namespace zeph::test
