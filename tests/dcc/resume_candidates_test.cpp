@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/preferences.h"
+#include "support/links.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -40,7 +41,7 @@ TEST_F(ResumeCandidatesTest, FullEmptyLinkedAndMissingFilesAreNoCandidates) {
   Write("_incomplete_a.txt", 1000);
   Write("_incomplete_a_01.txt", 0);
   Write("elsewhere", 700);
-  fs::create_symlink(dir_.Path() / "elsewhere", dir_.Path() / "_incomplete_a_02.txt");
+  if (!test::MakeLink(dir_.Path() / "elsewhere", dir_.Path() / "_incomplete_a_02.txt")) GTEST_SKIP() << "cannot make links here";
   fs::create_directory(dir_.Path() / "_incomplete_a_03.txt");
   EXPECT_THAT(FindResumeCandidates(dir_.Path(), "a.txt"),
               UnorderedElementsAre(TResumeCandidate{"_incomplete_a.txt", 1000},

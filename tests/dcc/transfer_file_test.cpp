@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/links.h"
 #include "support/temp_dir.h"
 
 namespace zeph {
@@ -59,7 +60,7 @@ TEST_F(TransferFileTest, ClosingCutsAtThePositionAndDropsAnEmptyFile) {
 
 TEST_F(TransferFileTest, APartialFileOpensOnlyWhenItHoldsThePosition) {
   Write("_incomplete_a.txt", "12345");
-  fs::create_symlink(dir_.Path() / "_incomplete_a.txt", dir_.Path() / "link");
+  if (!test::MakeLink(dir_.Path() / "_incomplete_a.txt", dir_.Path() / "link")) GTEST_SKIP() << "cannot make links here";
   TReceiveFile file;
   EXPECT_FALSE(file.OpenExisting(dir_.Path() / "_incomplete_a.txt", 6));
   EXPECT_FALSE(file.OpenExisting(dir_.Path() / "link", 1));
