@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (sent.size() < owner.data.size() || sent.compare(sent.size() - owner.data.size(), std::string::npos,
                                                          owner.data) != 0)
       abort();
-    fuzz::TWireTap::Reset(proxy);
+    fuzz::TWireTap::Close(proxy);
   }
   return 0;
 }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.append(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<std::string> lines = LinesOfTheWhole(text);
   for (const std::string& line : lines) {
-    if (line.find_first_of("\r\n") != std::string::npos) abort();
+    if (line.find('\r') != std::string::npos || line.find('\n') != std::string::npos) abort();
   }
   if (LinesOfTheFile(text) != lines) abort();
   TLineList list;

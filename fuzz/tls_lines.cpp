@@ -78,7 +78,8 @@ class TServer {
     SSL_CTX_free(context_);
   }
 
-  // The first `cut` bytes of the server's answer to the client's hello,
+  // Part of the server's answer to the client's hello, `cut` bytes of it
+  // (taken round its length: the whole answer would end the handshake),
   // then the connection ends.
   void CloseInHandshake(size_t cut) {
     std::string hello;
@@ -87,8 +88,8 @@ class TServer {
     SSL_do_handshake(ssl_);
     ERR_clear_error();
     std::string answer = Drain();
-    SendRaw(std::string_view(answer).substr(0, cut));
-    fuzz::TWireTap::Reset(fd_);
+    if (!answer.empty()) SendRaw(std::string_view(answer).substr(0, cut % answer.size()));
+    fuzz::TWireTap::Close(fd_);
   }
 
   // Lets the client run until it has every byte, then takes its answer.
@@ -211,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           break;
         case 2: server.SendRaw(server.RequestRenegotiation()); spoiled |= tls12; break;
         case 3:
-          fuzz::TWireTap::Reset(fd);
+          fuzz::TWireTap::Close(fd);
           closed = true;
           break;
         default:
@@ -230,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Nothing went wrong: every line arrived.
     if (!spoiled && !closed && owner.lines.size() != expected.size()) abort();
-    if (!closed) fuzz::TWireTap::Reset(fd);
+    if (!closed) fuzz::TWireTap::Close(fd);
   }
   return 0;
 }

@@ -7,10 +7,12 @@
 // would end a line early and run as a command of its own). Connections
 // live for one input only.
 //
-// A unit connected with Connect reaches the tap over a socket pair made at
-// its connect: no handshake and no network stack per input (they cost more
-// than most inputs), and the unit reaches nothing else. The targets that
-// test the socket itself (TLS, SOCKS) connect over TCP and Accept.
+// Whatever connects to the tap's port reaches it over a socket pair made at
+// its connect: no handshake, no network stack and no waiting for TCP
+// acknowledgements per input (they cost more than most inputs), and nothing
+// else is reached. A unit connects with Connect; the targets that test the
+// socket itself (TLS, SOCKS) connect it themselves and take the tap's end
+// with Accept.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -43,7 +45,6 @@ class TWireTap {
   // Connects the unit here and runs the loop until its registration is on
   // the way; false when that did not happen.
   bool Connect(TUnit& unit, TPollLoop& loop) {
-    net::SetConnectFunction(&ConnectInProcess);
     unit.Config().hostname = "127.0.0.1";
     unit.Config().port = port_;
     unit.Connect();
@@ -59,18 +60,14 @@ class TWireTap {
       close(fd);
     }
     paired_.clear();
-    for (int fd; (fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;) {
-      CheckStream(ReadAll(fd));
-      Reset(fd);
-    }
   }
 
-  // The next connection made here, once the loop has made it; -1 when
-  // none comes. The caller talks on it and ends it with Reset.
+  // The tap's end of the next connection made here, once the loop has made
+  // it; -1 when none comes. The caller talks on it and ends it with Close.
   int Accept(TPollLoop& loop) {
-    int fd = -1;
-    loop.RunUntil([&] { return (fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0; },
-                  1000);
+    if (!loop.RunUntil([&] { return !paired_.empty(); }, 1000)) return -1;
+    int fd = paired_.back();
+    paired_.pop_back();
     return fd;
   }
   // Runs the loop until the client's side has every byte sent to it on
@@ -84,13 +81,8 @@ class TWireTap {
         1000);
     loop.RunOnce(0);
   }
-  // Closes with a reset: no side keeps the connection in TIME_WAIT, so
-  // millions of inputs do not run out of ports.
-  static void Reset(int fd) {
-    linger reset{1, 0};
-    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    close(fd);
-  }
+  // Ends the tap's side of a connection: the other side reads its end.
+  static void Close(int fd) { close(fd); }
   static std::string ReadAll(int fd) {
     std::string bytes;
     char chunk[65536];
@@ -103,6 +95,8 @@ class TWireTap {
   }
 
  private:
+  // The port is the tap's own, held by a listening socket, though every
+  // connection to it is paired in process.
   TWireTap() {
     listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
@@ -113,6 +107,7 @@ class TWireTap {
         getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&at), &length) != 0)
       abort();
     port_ = ntohs(at.sin_port);
+    net::SetConnectFunction(&ConnectInProcess);
   }
 
   // The connect of a unit: one end of a new socket pair takes the place of

@@ -23,6 +23,20 @@ struct TBioFree {
 };
 using TBio = std::unique_ptr<BIO, TBioFree>;
 
+// The authorities every connection trusts, read once per process: the
+// system's files hold over a hundred certificates, and parsing them for
+// each connection cost more than the handshake itself.
+X509_STORE* TrustedAuthorities() {
+  static X509_STORE* const store = [] {
+    X509_STORE* authorities = X509_STORE_new();
+    X509_STORE_set_default_paths(authorities);
+    // Windows keeps its authorities in a store of its own, not in files.
+    AddSystemTrustedRoots(authorities);
+    return authorities;
+  }();
+  return store;
+}
+
 TBio MemoryOf(const std::string& text) { return TBio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size()))); }
 
 // A literal address is checked against the certificate's IP entries and
@@ -135,9 +149,7 @@ bool TTlsSession::Start(const TTlsSettings& settings) {
   // connection goes on as it was.
   SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
   SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-  SSL_CTX_set_default_verify_paths(context);
-  // Windows keeps its authorities in a store of its own, not in files.
-  AddSystemTrustedRoots(SSL_CTX_get_cert_store(context));
+  SSL_CTX_set1_cert_store(context, TrustedAuthorities());
   SSL_CTX_set_verify(context, SSL_VERIFY_PEER, TlsVerifyCallback);
   if (!settings.client_certificate.empty() && !UseClientCertificate()) return false;
 

@@ -1,16 +1,35 @@
 #include "settings/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zeph {
 namespace {
 
 constexpr size_t kReadChunk = 65536;
 
+// The first CR or LF, found by the library's search a block at a time:
+// long lines are scanned at its speed rather than a byte at a time, and
+// a text with only one kind of line end is not searched to its end for
+// the other at every line.
+size_t FirstLineBreak(std::string_view data) {
+  constexpr size_t kBlock = 256;
+  for (size_t at = 0; at < data.size(); at += kBlock) {
+    const char* block = data.data() + at;
+    size_t length = std::min(kBlock, data.size() - at);
+    const void* lf = std::memchr(block, '\n', length);
+    if (lf != nullptr) length = static_cast<size_t>(static_cast<const char*>(lf) - block);
+    const void* cr = std::memchr(block, '\r', length);
+    if (cr != nullptr) return at + static_cast<size_t>(static_cast<const char*>(cr) - block);
+    if (lf != nullptr) return at + length;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<TLineEnd> FindLineEnd(std::string_view data, bool at_end) {
-  size_t end = data.find_first_of("\r\n");
+  size_t end = FirstLineBreak(data);
   if (end == std::string_view::npos) {
     if (!at_end || data.empty()) return std::nullopt;
     return TLineEnd{data.size(), data.size()};

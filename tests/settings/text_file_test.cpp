@@ -41,6 +41,12 @@ TEST(SettingsTextFileTest, EveryLineEndReadsAlike) {
       {"a\n\rb", {"a", "", "b"}},             // LF CR is two line ends
       {"", {}},
       {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+      // Line ends searched for far from the start, on either side of the
+      // search's steps, one kind found before the other.
+      {std::string(255, 'a') + "\r" + std::string(300, 'b') + "\n", {std::string(255, 'a'), std::string(300, 'b')}},
+      {std::string(256, 'a') + "\n" + std::string(600, 'b') + "\r", {std::string(256, 'a'), std::string(600, 'b')}},
+      {std::string(511, 'a') + "\r\n" + std::string(257, 'b'), {std::string(511, 'a'), std::string(257, 'b')}},
+      {"a\r" + std::string(1000, 'b') + "\n\r\n", {"a", std::string(1000, 'b'), ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
