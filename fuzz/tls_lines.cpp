@@ -61,11 +61,7 @@ class TOwner : public TSocketListener {
 class TServer {
  public:
   TServer(const test::TSelfSignedIdentity& identity, bool tls12, int fd, TPollLoop& loop) : fd_(fd), loop_(loop) {
-    context_ = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_use_certificate(context_, identity.certificate);
-    SSL_CTX_use_PrivateKey(context_, identity.key);
-    if (tls12) SSL_CTX_set_max_proto_version(context_, TLS1_2_VERSION);
-    ssl_ = SSL_new(context_);
+    ssl_ = SSL_new(Context(identity, tls12));
     BIO* in = BIO_new(BIO_s_mem());
     out_ = BIO_new(BIO_s_mem());
     BIO_set_mem_eof_return(in, -1);
@@ -73,10 +69,7 @@ class TServer {
     SSL_set_accept_state(ssl_);
     in_ = in;
   }
-  ~TServer() {
-    SSL_free(ssl_);
-    SSL_CTX_free(context_);
-  }
+  ~TServer() { SSL_free(ssl_); }
 
   // Part of the server's answer to the client's hello, `cut` bytes of it
   // (taken round its length: the whole answer would end the handshake),
@@ -123,6 +116,21 @@ class TServer {
   }
 
  private:
+  // The server's settings for each protocol version, made once per process.
+  static SSL_CTX* Context(const test::TSelfSignedIdentity& identity, bool tls12) {
+    static SSL_CTX* const contexts[2] = {NewContext(identity, false), NewContext(identity, true)};
+    return contexts[tls12];
+  }
+  static SSL_CTX* NewContext(const test::TSelfSignedIdentity& identity, bool tls12) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(context, identity.certificate);
+    SSL_CTX_use_PrivateKey(context, identity.key);
+    if (tls12) SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION);
+    // No session is kept from one input for the next (tickets still go out).
+    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
+    return context;
+  }
+
   std::string Drain() {
     std::string bytes;
     char chunk[16384];
@@ -132,7 +140,6 @@ class TServer {
 
   int fd_;
   TPollLoop& loop_;
-  SSL_CTX* context_ = nullptr;
   SSL* ssl_ = nullptr;
   BIO* in_ = nullptr;
   BIO* out_ = nullptr;
