@@ -59,7 +59,7 @@ $(WIN_BUILD)/build.ninja:
 windows: windows-deps $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) -j 2
 
-# A Windows program cannot start the Linux servers (ngircd, openssl, ...) or
+# A Windows program cannot start the Linux servers (ngircd, InspIRCd, ...) or
 # mount a small disk, so those tests skip under Wine even where every test
 # must run; the headless program's test gets its server from the Linux side.
 windows-test: windows
