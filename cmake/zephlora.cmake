@@ -64,6 +64,9 @@ function(zeph_test name dir)
   # Tests that run the program itself find it here.
   target_compile_definitions(${name} PRIVATE ZEPH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(CMAKE_CROSSCOMPILING)
+    # The tests' own code at -O0 (the code under test keeps its level): it
+    # runs once per build, and compiles a sixth quicker than at -O1.
+    target_compile_options(${name} PRIVATE -O0)
     # One run of the whole program: starting Wine per test costs too much.
     add_test(NAME ${name} COMMAND ${Z_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   else()
