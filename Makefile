@@ -68,11 +68,12 @@ windows-test: windows
 	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
 
 # The Qt-free core and its tests with ASan, UBSan and LeakSanitizer, in a
-# build folder of their own; the first finding fails its test. -O1 and line
-# tables only: quicker to build, and enough for the findings' stacks.
+# build folder of their own; the first finding fails its test. The core is
+# instrumented at -Og, the tests are built plain at -O0 (CMakeLists.txt),
+# with line tables only: enough for the findings' stacks.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
 	  -DZEPH_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j 2
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
