@@ -68,9 +68,6 @@ function(zeph_test name dir)
     target_precompile_headers(${name} REUSE_FROM ${ZEPH_TEST_PCH})
   endif()
   if(CMAKE_CROSSCOMPILING)
-    # The tests' own code at -O0 (the code under test keeps its level): it
-    # runs once per build, and compiles a sixth quicker than at -O1.
-    target_compile_options(${name} PRIVATE -O0)
     # One run of the whole program: starting Wine per test costs too much.
     add_test(NAME ${name} COMMAND ${Z_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
   else()
