@@ -10,6 +10,9 @@ FUZZ_RUNS ?= 10000000
 FUZZ_CAMPAIGN_SECONDS ?= 0
 FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
+# The sanitizer and Windows builds compile their tests on a precompiled
+# header, which the compiler cache keeps only when told it may.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
