@@ -10,6 +10,9 @@ FUZZ_RUNS ?= 10000000
 FUZZ_CAMPAIGN_SECONDS ?= 0
 FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
+# The sanitizer and Windows builds compile their tests on a precompiled
+# header, which the compiler cache keeps only when told it may.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -59,7 +62,7 @@ $(WIN_BUILD)/build.ninja:
 windows: windows-deps $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) -j 2
 
-# A Windows program cannot start the Linux servers (ngircd, openssl, ...) or
+# A Windows program cannot start the Linux servers (ngircd, InspIRCd, ...) or
 # mount a small disk, so those tests skip under Wine even where every test
 # must run; the headless program's test gets its server from the Linux side.
 windows-test: windows
@@ -68,11 +71,12 @@ windows-test: windows
 	  ctest --test-dir $(WIN_BUILD) --output-on-failure -j 2 --timeout 600
 
 # The Qt-free core and its tests with ASan, UBSan and LeakSanitizer, in a
-# build folder of their own; the first finding fails its test. -O1 and line
-# tables only: quicker to build, and enough for the findings' stacks.
+# build folder of their own; the first finding fails its test. The core is
+# instrumented at -Og, the tests are built plain at -O0 (CMakeLists.txt),
+# with line tables only: enough for the findings' stacks.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
 	  -DZEPH_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j 2
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \

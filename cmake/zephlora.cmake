@@ -42,7 +42,8 @@ endfunction()
 # One GoogleTest program from every .cpp in tests/<folder> and in its
 # sub-folder of the system's own tests (posix/ or win/), with the test
 # support library given (default: all of it). A cross-built program runs
-# under the launcher when given (which runs its arguments).
+# under the launcher when given (which runs its arguments). Where
+# ZEPH_TEST_PCH names a target, the program reuses its precompiled header.
 function(zeph_test name dir)
   cmake_parse_arguments(Z "" "SUPPORT;LAUNCHER" "DEPS" ${ARGN})
   if(NOT Z_SUPPORT)
@@ -63,6 +64,9 @@ function(zeph_test name dir)
   target_link_libraries(${name} PRIVATE ${Z_DEPS} ${Z_SUPPORT} GTest::gtest GTest::gmock)
   # Tests that run the program itself find it here.
   target_compile_definitions(${name} PRIVATE ZEPH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(ZEPH_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM ${ZEPH_TEST_PCH})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # One run of the whole program: starting Wine per test costs too much.
     add_test(NAME ${name} COMMAND ${Z_LAUNCHER} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
@@ -88,7 +92,7 @@ function(zeph_fuzzer name)
   if(ZEPH_FUZZ)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(${exe} PRIVATE zeph_fuzz_replay)
     if(ZEPH_TESTS)
       add_test(NAME fuzz_seeds.${name}
         COMMAND ${exe} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})

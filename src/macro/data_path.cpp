@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "settings/line_list.h"
-#include "platform/cp932.h"
 #include "platform/file_names.h"
 
 namespace zeph {
@@ -18,7 +17,7 @@ constexpr std::uintmax_t kMaxDataFileBytes = 16 * 1024 * 1024;
 
 std::optional<fs::path> DataFilePath(const fs::path& data_folder, std::string_view name) {
   if (name.empty()) return std::nullopt;
-  fs::path named(cp932::ToUtf8(WithSlashes(name)));
+  fs::path named = PathFromSjis(WithSlashes(name));
   if (named.is_absolute()) return named;
   fs::path path = data_folder / named;
   if (!IsInsideFolder(data_folder, path)) return std::nullopt;

@@ -64,7 +64,7 @@ std::optional<std::string> BrowserUrl(std::string_view url, std::string_view enc
 void OpenBrowserUrl(TShell& shell, const TPreferences& prefs, const std::string& url) {
   if (prefs.URLOpenMethod == 2 && !prefs.URLOpenApplication.empty()) {
     TProgramLine browser = ParseProgramLine(prefs.URLOpenApplication);
-    shell.StartProgram(cp932::ToUtf8(WithSlashes(browser.program)), {url}, {}, false);
+    shell.StartProgram(PathFromSjis(WithSlashes(browser.program)), {url}, {}, false);
   } else {
     shell.OpenUrl(url);
   }
@@ -124,7 +124,7 @@ void TUnitMacroHost::Execute(const std::string& command_line, bool minimized) {
     shell.OpenUrl(*url);
     return;
   }
-  fs::path program(cp932::ToUtf8(WithSlashes(line.program)));
+  fs::path program = PathFromSjis(WithSlashes(line.program));
   std::error_code error;
   // Documents open with the application the desktop gives them.
   if (fs::exists(program, error) && !IsExecutableFile(program)) {

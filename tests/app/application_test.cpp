@@ -17,6 +17,7 @@
 #include "support/prerequisite.h"
 #include "support/settings_test_files.h"
 #include "support/small_disk.h"
+#include "support/links.h"
 #include "support/loopback_peer.h"
 #include "support/temp_dir.h"
 
@@ -57,8 +58,10 @@ TEST(AppFoldersTest, ProfileFolders) {
   for (const auto& folder : {plain.shared_theme_image, plain.config, plain.macro_data, plain.macro_sound,
                              plain.profile_theme_image})
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+#ifndef _WIN32  // there the folder inherits the access list of the user's own folder
   EXPECT_EQ(std::filesystem::status(plain.config).permissions() & std::filesystem::perms::others_all,
             std::filesystem::perms::none);
+#endif
 }
 
 class ApplicationTest : public testing::Test {
@@ -276,19 +279,21 @@ TEST_F(ApplicationTest, ALongTreeIsSavedBackWhole) {
 TEST_F(ApplicationTest, AnUnusableTreeFileIsReportedAndLeftAlone) {
   struct Case {
     const char* what;
-    std::function<void(const std::filesystem::path&)> make;
+    // False where the system cannot make such a file: the case is left out.
+    std::function<bool(const std::filesystem::path&)> make;
     const char* english;
     const char* japanese;
   };
   const Case cases[] = {
-      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "it is a folder",
-       "フォルダです"},
-      {"link loop", [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); },
+      {"folder", [](const std::filesystem::path& p) { return std::filesystem::create_directory(p); },
+       "it is a folder", "フォルダです"},
+      {"link loop", [](const std::filesystem::path& p) { return test::MakeLink(p.filename(), p); },
        "it cannot be read", "読み込めません"},
-      {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary); }, "it is empty",
+      {"empty", [](const std::filesystem::path& p) { return !!std::ofstream(p, std::ios::binary); }, "it is empty",
        "空のファイルです"},
       {"binary", [](const std::filesystem::path& p) {
-         std::ofstream(p, std::ios::binary) << std::string("\xff\xfe[\0W\0o\0r\0l\0d\0]\0\r\0\n\0U\0=\0", 24);
+         return !!(std::ofstream(p, std::ios::binary)
+                   << std::string("\xff\xfe[\0W\0o\0r\0l\0d\0]\0\r\0\n\0U\0=\0", 24));
        },
        "it holds no settings", "設定ファイルではありません"},
   };
@@ -297,7 +302,7 @@ TEST_F(ApplicationTest, AnUnusableTreeFileIsReportedAndLeftAlone) {
     folders_.CreateAll();
     std::filesystem::path file = folders_.config / "tree.ini";
     std::filesystem::remove_all(file);
-    c.make(file);
+    if (!c.make(file)) continue;
     std::error_code ec;
     std::string before = std::filesystem::is_regular_file(file, ec) ? ReadAll(file) : std::string();
 

@@ -25,7 +25,9 @@
 #include "support/session_fixture.h"
 #include "support/temp_dir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build links this file with AddressSanitizer without
+// compiling it instrumented (ZEPH_SANITIZE).
+#if defined(__SANITIZE_ADDRESS__) || defined(ZEPH_SANITIZE)
 #define ZEPH_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

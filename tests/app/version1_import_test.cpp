@@ -12,6 +12,7 @@
 #include "settings/preference_file.h"
 #include "settings/tree_file.h"
 #include "settings/window_layout.h"
+#include "support/links.h"
 #include "support/settings_test_files.h"
 #include "support/temp_dir.h"
 
@@ -236,7 +237,8 @@ TEST_F(Version1ImportTest, CopiesKeepTheProfilesFilesAndStayInsideTheSource) {
   WriteBytes(folders_.macro / "a.lmf.bak", "older");
   WriteBytes(folders_.macro / "same.lmf", "same");
   WriteBytes(home_.Path() / "secret", "outside");
-  fs::create_symlink(home_.Path() / "secret", source_ / "macro" / "escape.lmf");
+  // Where the system makes no links, the other copies are checked alone.
+  const bool linked = test::MakeLink(home_.Path() / "secret", source_ / "macro" / "escape.lmf");
   // The sound folder cannot be made: its copies fail, the others go on.
   WriteSource("Sound/ring.wav", "RIFF");
   fs::remove_all(folders_.macro_sound);
@@ -255,7 +257,8 @@ TEST_F(Version1ImportTest, CopiesKeepTheProfilesFilesAndStayInsideTheSource) {
   EXPECT_EQ(report.failed, 1);
   EXPECT_EQ(report.copied, 5);
   EXPECT_TRUE(report.settings_saved);
-  EXPECT_GE(report.lines.size(), 4u);  // the kept file, the link, the folder, the counts
+  // The kept file, the link, the folder, the counts.
+  EXPECT_GE(report.lines.size(), linked ? 4u : 3u);
 }
 
 }  // namespace

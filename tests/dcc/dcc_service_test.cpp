@@ -34,9 +34,12 @@ bool AnyFileHolds(const std::filesystem::path& root, const std::string& text) {
 
 class DccServiceTest : public test::SessionTest {
  protected:
+  // Windows removes no open file: the files offered and the chats' logs
+  // close before their folder goes.
   ~DccServiceTest() override {
     if (world_) world_->SetDcc(nullptr);
     dcc_.reset();
+    world_.reset();
   }
   void OnWorldCreated() override {
     dcc_ = std::make_unique<TDccService>(*world_);
@@ -56,6 +59,7 @@ class DccServiceTest : public test::SessionTest {
     return chat;
   }
 
+  test::TTempDir files_;  // offered files and logs
   std::unique_ptr<TDccService> dcc_;
   TSoundRecorder sounds_;
 };
@@ -90,8 +94,7 @@ TEST_F(DccServiceTest, OwnOffersAndAcceptsGoOutThroughTheUnit) {
   prefs_.DCCReceivePortEnd = prefs_.DCCReceivePortStart + 20;
   LogIn();
   Sent();
-  test::TTempDir dir;
-  std::string path = dir.File("f.txt");
+  std::string path = files_.File("f.txt");
   std::ofstream(path) << std::string(1000, 'z');
   ASSERT_TRUE(dcc_->OfferFile(*unit_, "peer", path));
   int port = Manager().Send(0).ListenPort();
@@ -115,9 +118,8 @@ TEST_F(DccServiceTest, AResumeGoesToTheSendStillWaitingOnItsPort) {
   prefs_.InstantSend = true;
   prefs_.DCCReceivePortStart = prefs_.DCCReceivePortEnd = test::FreeLoopbackPort();
   LogIn();
-  test::TTempDir dir;
-  std::string first = dir.File("first.txt");
-  std::string second = dir.File("second.txt");
+  std::string first = files_.File("first.txt");
+  std::string second = files_.File("second.txt");
   std::ofstream(first) << std::string(1000, 'a');
   std::ofstream(second) << std::string(1000, 'b');
   ASSERT_TRUE(dcc_->OfferFile(*unit_, "peer", first));
@@ -142,9 +144,8 @@ TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   prefs_.EnableKeywordSound = true;
   prefs_.KeywordSoundFile = "keyword.wav";
   prefs_.like_keywords = {"alarm"};
-  test::TTempDir logs;
   prefs_.EnableDCCChatLog = true;
-  prefs_.LogRootDir = logs.File("");
+  prefs_.LogRootDir = files_.File("");
   LogIn();
   world_->PreferencesChanged();
   test::TLoopbackPeer peer(loop_);
@@ -157,7 +158,7 @@ TEST_F(DccServiceTest, ChatLinesArePrintedSoundedAndOfferedToTheMacros) {
   EXPECT_EQ(sounds_.played, std::vector<std::string>{"chat.wav"});
   EXPECT_EQ(macros_.events.back(), "DCCCHATMESSAGE =peer hello there");
   Tick(2);
-  EXPECT_TRUE(AnyFileHolds(logs.Path(), "hello there"));
+  EXPECT_TRUE(AnyFileHolds(files_.Path(), "hello there"));
   // A keyword sounds as a keyword, not as a chat line.
   sounds_.played.clear();
   peer.Send("alarm!\n");

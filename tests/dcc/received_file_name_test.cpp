@@ -144,36 +144,43 @@ TEST(ReceivedNames, FilesStayInsideTheirFolder) {
   EXPECT_TRUE(FileInFolder(folder, std::string(255, 'a')));
 }
 
+// A root folder as the settings hold it, absolute on this system, and one
+// that only the other system takes for absolute.
+#ifdef _WIN32
+constexpr const char* kRootText = "C:/srv/dcc";
+constexpr const char* kRootTextBackslashed = "C:\\srv\\dcc\\";
+constexpr const char* kOtherSystemsRoot = "\\Users\\u\\Desktop\\";
+#else
+constexpr const char* kRootText = "/srv/dcc";
+constexpr const char* kRootTextBackslashed = "\\srv\\dcc\\";
+constexpr const char* kOtherSystemsRoot = "C:\\Users\\u\\Desktop\\";
+#endif
+
 TEST(ReceivedNames, TheNickFolderIsOneNameBelowTheRoot) {
+  const fs::path root = kRootText;
   TPreferences prefs;
-  prefs.DCCRootDir = "/srv/dcc";
+  prefs.DCCRootDir = kRootText;
   prefs.ReceiveInNickFolder = true;
   struct Case {
     std::string nick;
-    const char* folder;
+    const char* folder;  // UTF-8
   } cases[] = {
-      {"alice", "/srv/dcc/alice"},
-      {".", "/srv/dcc/_"},
-      {"..", "/srv/dcc/_"},
-      {"", "/srv/dcc/_"},
-      {".hidden", "/srv/dcc/_hidden"},
-      {"a/b", "/srv/dcc/a_b"},
-      {"a\\b", "/srv/dcc/a_b"},
-      {std::string("x\x01y\ny", 5), "/srv/dcc/x_y_y"},
-      {Sjis("表示"), "/srv/dcc/表示"},
+      {"alice", "alice"}, {".", "_"}, {"..", "_"}, {"", "_"}, {".hidden", "_hidden"}, {"a/b", "a_b"}, {"a\\b", "a_b"},
+      {std::string("x\x01y\ny", 5), "x_y_y"}, {Sjis("表示"), "表示"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReceiveFolder(prefs, c.nick), fs::path(c.folder)) << c.nick;
+  for (const Case& c : cases) EXPECT_EQ(ReceiveFolder(prefs, c.nick), root / PathFromUtf8(c.folder)) << c.nick;
 
   prefs.ReceiveInNickFolder = false;
-  EXPECT_EQ(ReceiveFolder(prefs, "alice"), fs::path("/srv/dcc"));
-  // A folder from a Windows profile, or none, gives way to the desktop.
-  prefs.DCCRootDir = "C:\\Users\\u\\Desktop\\";
+  EXPECT_EQ(ReceiveFolder(prefs, "alice"), root);
+  // A folder from the other system's profile, or none, gives way to the
+  // desktop.
+  prefs.DCCRootDir = kOtherSystemsRoot;
   EXPECT_EQ(ReceiveFolder(prefs, "alice"), DesktopFolder());
   prefs.DCCRootDir = "";
   prefs.ReceiveInNickFolder = true;
   EXPECT_EQ(ReceiveFolder(prefs, "..\\..\\x"), DesktopFolder() / "_._.._x");
-  prefs.DCCRootDir = "\\srv\\dcc\\";
-  EXPECT_EQ(ReceiveFolder(prefs, "bob"), fs::path("/srv/dcc/bob"));
+  prefs.DCCRootDir = kRootTextBackslashed;
+  EXPECT_EQ(ReceiveFolder(prefs, "bob"), root / "bob");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(ResumeCandidatesTest, FullEmptyLinkedAndMissingFilesAreNoCandidates) {
   Write("_incomplete_a.txt", 1000);
   Write("_incomplete_a_01.txt", 0);
   Write("elsewhere", 700);
-  if (!test::MakeLink(dir_.Path() / "elsewhere", dir_.Path() / "_incomplete_a_02.txt")) GTEST_SKIP() << "cannot make links here";
+  // Where the system makes no links, the other files are checked alone.
+  test::MakeLink(dir_.Path() / "elsewhere", dir_.Path() / "_incomplete_a_02.txt");
   fs::create_directory(dir_.Path() / "_incomplete_a_03.txt");
   EXPECT_THAT(FindResumeCandidates(dir_.Path(), "a.txt"),
               UnorderedElementsAre(TResumeCandidate{"_incomplete_a.txt", 1000},

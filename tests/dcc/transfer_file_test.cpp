@@ -60,10 +60,11 @@ TEST_F(TransferFileTest, ClosingCutsAtThePositionAndDropsAnEmptyFile) {
 
 TEST_F(TransferFileTest, APartialFileOpensOnlyWhenItHoldsThePosition) {
   Write("_incomplete_a.txt", "12345");
-  if (!test::MakeLink(dir_.Path() / "_incomplete_a.txt", dir_.Path() / "link")) GTEST_SKIP() << "cannot make links here";
   TReceiveFile file;
   EXPECT_FALSE(file.OpenExisting(dir_.Path() / "_incomplete_a.txt", 6));
-  EXPECT_FALSE(file.OpenExisting(dir_.Path() / "link", 1));
+  if (test::MakeLink(dir_.Path() / "_incomplete_a.txt", dir_.Path() / "link")) {
+    EXPECT_FALSE(file.OpenExisting(dir_.Path() / "link", 1));
+  }
   EXPECT_FALSE(file.OpenExisting(dir_.Path() / "missing", 0));
   ASSERT_TRUE(file.OpenExisting(dir_.Path() / "_incomplete_a.txt", 5));
   ASSERT_TRUE(file.Write("67", 2, 5));

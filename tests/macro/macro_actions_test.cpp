@@ -10,6 +10,9 @@
 #include "macro/macro_file.h"
 #include "macro/macros.h"
 #include "protocol/command_line.h"
+#include "platform/cp932.h"
+#include "platform/file_names.h"
+#include "platform/program_folder.h"
 #include "platform/sjis.h"
 #include "support/session_fixture.h"
 #include "support/settings_test_files.h"
@@ -301,7 +304,8 @@ TEST_F(MacroActionsTest, WindowWordsAndCommandsRunAfterTheEvent) {
 
 TEST_F(MacroActionsTest, PluginsAreCalledWithTheirConventions) {
   Enter();
-  const std::string plugin = ZEPH_TEST_PLUGIN;
+  const std::filesystem::path plugin_file = ProgramFolder() / ZEPH_TEST_PLUGIN;
+  const std::string plugin = cp932::FromUtf8(Utf8FromPath(plugin_file));
   Use({Item("dllcall", plugin, "Touch"), Item("DllCall", plugin, "Underscored"), Item("dllcall", plugin, "Missing"),
        Item("dllhook", plugin, "Hook"), Item("send", "%f", "$DLLFUNC(" + plugin + ",Echo,%n)")});
   EXPECT_EQ(Answer(kBobInChannel),
@@ -311,7 +315,7 @@ TEST_F(MacroActionsTest, PluginsAreCalledWithTheirConventions) {
 
   // A library named relatively lies in the data folder; one that is not
   // there, or outside it, is never looked for anywhere else.
-  std::filesystem::copy_file(plugin, Data() / "mine.so");
+  std::filesystem::copy_file(plugin_file, Data() / "mine.so");
   Use({Item("send", "%f", "$DLLSTRING(mine.so,Echo,x)|$DLLFUNC(libc.so.6,Echo,x)|$DLLFUNC(../mine.so,Echo,x)"),
        Item("print", "", "$DLLFUNC(mine.so,Overflow,)"), Item("print", "%c", "$DLLFUNC(mine.so,Folder,)")});
   EXPECT_EQ(Answer(kBobInChannel), (Lines{"NOTICE #c :[x]||"}));

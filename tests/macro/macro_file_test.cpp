@@ -10,6 +10,7 @@
 #include "support/settings_test_files.h"
 #include "macro/macro_file.h"
 #include "macro/macro_item.h"
+#include "platform/file_names.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
 
@@ -141,7 +142,7 @@ TEST(MacroFileTest, JapaneseNamesAreFileSystemNames) {
   test::TTempDir dir;
   TMacroFile file{Sjis("挨拶"), {Item("", "JOIN", "")}};
   ASSERT_TRUE(SaveMacroFile(dir.Path() / "macro", file));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "macro" / "挨拶.lmf"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "macro" / PathFromUtf8("挨拶.lmf")));
   TMacroFile back;
   ASSERT_TRUE(LoadMacroFile(dir.Path() / "macro", Sjis("挨拶"), &back));
   EXPECT_EQ(back, file);

@@ -9,6 +9,7 @@
 #include "engine/irc_message.h"
 #include "macro/macro_match.h"
 #include "macro/wildcard.h"
+#include "platform/file_names.h"
 #include "macro_test_facts.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
@@ -230,7 +231,7 @@ TEST_F(MacroPatternTest, ListFiles) {
   WriteBytes(dir_.Path() / "mine.txt", "%ME\r\n");
   WriteBytes(dir_.Path() / "vars.txt", "*%u*\r\n");
   std::filesystem::create_directory(dir_.Path() / "sub");
-  WriteBytes(dir_.Path() / "sub" / "語.txt", "*baz*\r\n");
+  WriteBytes(dir_.Path() / "sub" / PathFromUtf8("語.txt"), "*baz*\r\n");
   std::filesystem::create_directory(dir_.Path() / "elsewhere");
   WriteBytes(dir_.Path() / "elsewhere" / "abs.txt", "*qux*\r\n");
   const std::string absolute = (dir_.Path() / "elsewhere" / "abs.txt").string();

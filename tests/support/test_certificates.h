@@ -10,15 +10,16 @@ namespace zeph::test {
 struct TCertificateFiles {
   std::string certificate;
   std::string key;
-  std::string fingerprint;  // SHA-256, "AB:CD:..." as the openssl command prints it
+  std::string fingerprint;  // SHA-256, "AB:CD:..." as a unit stores it
 };
 
-// Certificates for TLS tests, made at test time by the openssl command: a
-// private authority and certificates for the test server's names
-// ("irc.test" and 127.0.0.1). Made once per test program.
+// Certificates for TLS tests, made at test time through OpenSSL's API (so
+// a cross-built program makes them too): a private authority and
+// certificates for the test server's names ("irc.test" and 127.0.0.1).
+// Made once per test program.
 class TTestCertificates {
  public:
-  // Null when the openssl command is missing or failed; *why says why.
+  // Null when they could not be made; *why says why.
   static const TTestCertificates* Get(std::string* why);
 
   std::string authority;       // the private CA's certificate
@@ -30,9 +31,12 @@ class TTestCertificates {
   std::string client_pem;      // the client certificate and its key in one file
 
  private:
+  struct TAuthority;
+
   bool Make(std::string* why);
-  bool Issue(const std::string& name, const std::string& subject, const std::string& names, bool self_signed,
-             TCertificateFiles* files, std::string* why);
+  // `names` as subjectAltName takes them ("DNS:irc.test,IP:127.0.0.1").
+  bool Issue(const TAuthority& ca, const std::string& name, const std::string& subject, const std::string& names,
+             bool self_signed, TCertificateFiles* files);
 
   TTempDir dir_;
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "platform/file_names.h"
+
 // The folders Windows keeps for the user; names in UTF-8, as paths take
 // them on every platform.
 namespace zeph {
@@ -21,7 +23,7 @@ fs::path KnownFolder(REFKNOWNFOLDERID id) {
   return found;
 }
 
-std::string Utf8(const std::wstring& wide) { return fs::path(wide).string(); }
+std::string Utf8(const std::wstring& wide) { return Utf8FromPath(wide); }
 
 std::optional<TAccount> SystemAccount() {
   wchar_t name[257];

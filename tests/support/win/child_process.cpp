@@ -4,7 +4,7 @@
 
 #include "platform/file_names.h"
 
-// Windows programs only: the servers the tests start (ngircd, openssl, ...)
+// Windows programs only: the servers the tests start (ngircd, InspIRCd, ...)
 // are programs of the Linux machine that runs Wine, which a Windows program
 // cannot start. A test that needs one gets its port from the Linux side
 // (tests/support/with_ngircd.sh) or skips.
