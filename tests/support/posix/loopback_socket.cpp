@@ -4,7 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -96,15 +96,29 @@ void WaitWritable(int fd, int timeout_ms) {
   poll(&p, 1, timeout_ms);
 }
 
+// The window the other end last advertised; zero once it holds all it
+// will take without reading.
+uint32_t PeerWindow(int fd) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  return getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? info.tcpi_snd_wnd : UINT32_MAX;
+}
+
 bool FillSendBuffer(int fd) {
   int small = 4096;
   if (setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small) != 0) return false;
   std::string junk(65536, 'j');
-  for (pollfd out{fd, POLLOUT, 0}; poll(&out, 1, 50) > 0;) {
+  // A buffer found full for a moment is not enough: on a busy machine the
+  // kernel may still pass queued bytes on, and the way out drains. It
+  // stays full once the other end has shut its window.
+  for (int round = 0; round < 500; ++round) {
     while (Send(fd, junk.data(), junk.size()) > 0) {
     }
+    if (PeerWindow(fd) == 0) return true;
+    pollfd out{fd, POLLOUT, 0};
+    poll(&out, 1, 20);
   }
-  return true;
+  return false;
 }
 
 long UnreadBytes(int fd) {
