@@ -108,9 +108,13 @@ bool THostLookup::Start(const std::string& host, Done done) {
 
 void THostLookup::Cancel() {
   if (!pending_) return;
+  Done dropped;
   {
     std::lock_guard lock(pending_->mutex);
     pending_->cancelled = true;
+    // What the callback holds is let go now, not when the name service
+    // gets round to answering, which may take seconds.
+    dropped = std::move(pending_->done);
   }
   pending_.reset();
 }

@@ -63,7 +63,7 @@ TEST(PollLoopTest, WallClockFollowsTheManualClock) {
 }
 
 // Set once the last copy of the callback it was captured in is gone: the
-// lookup's thread has ended and whatever it posted has run or been dropped.
+// answer was delivered, or the lookup cancelled and the callback dropped.
 class TLookupWitness {
  public:
   std::shared_ptr<void> Token() {
